@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <iomanip>
 #include <map>
+#include <new>
 #include <optional>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "DB.h"
 #include "FileIO.h"
@@ -15,6 +17,7 @@
 #include "RosterGen.h"
 #include "TableText.h"
 #include "Text.h"
+#include "TextLines.h"
 #include "Version.h"
 #include "Workbook.h"
 
@@ -156,6 +159,27 @@ std::uint64_t NumberOption(const Parsed& p, const std::string& name, std::uint64
   return v;
 }
 
+// What the tool is doing, and what is still as it was, for the message
+// should memory run out.
+std::string& Doing() {
+  static std::string doing;
+  return doing;
+}
+std::string& Unchanged() {
+  static std::string unchanged;
+  return unchanged;
+}
+class Activity {
+ public:
+  explicit Activity(std::string what) : previous_(std::exchange(Doing(), std::move(what))) {}
+  ~Activity() { Doing() = std::move(previous_); }
+  Activity(const Activity&) = delete;
+  Activity& operator=(const Activity&) = delete;
+
+ private:
+  std::string previous_;
+};
+
 // A failure that names the file it is about.
 [[noreturn]] void Rethrow(const std::string& file, const RosterError& e) {
   throw RosterError(file + ": " + e.message());
@@ -201,15 +225,41 @@ std::vector<std::uint8_t> NamesWorkbook(const NamesBankColumns& names) {
   return book->Finish();
 }
 
-// A text of export's form, or a workbook (known by its zip signature) as
-// that text. The caller names the file.
-std::string ReadTextOrWorkbook(const std::string& file, bool names, bool& workbook) {
-  const std::vector<std::uint8_t> bytes = ReadWholeFile(PathFromUtf8(file));
-  workbook = LooksLikeWorkbook(bytes);
-  if (workbook)
-    return names ? RowsAsText(Workbooks().read(bytes), 3, "a names sheet")
-                 : RowsAsText(Workbooks().read(bytes), kColumnCount - 1, "a player sheet");
-  return {bytes.begin(), bytes.end()};
+// The bytes of a workbook, refused beyond what any roster's workbook takes.
+std::vector<std::uint8_t> WorkbookBytes(FilePieces& file) {
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  std::vector<std::uint8_t> bytes;
+  while (true) {
+    if (file.size() > kMaxWorkbookSize || bytes.size() > kMaxWorkbookSize)
+      throw RosterError(WorkbookTooLarge());
+    const std::size_t kept = bytes.size();
+    bytes.resize(kept + kPiece);
+    const std::size_t got = file.Read(reinterpret_cast<char*>(bytes.data() + kept), kPiece);
+    bytes.resize(kept + got);
+    if (got == 0) return bytes;
+  }
+}
+
+// A table or names file given to import, handed to `parse` line by line:
+// a text of export's form read in pieces, or a workbook (known by its zip
+// signature) as that text. The caller names the file.
+template <typename Parse>
+auto ReadLines(const std::string& file, bool names, bool& workbook, const Parse& parse) {
+  FilePieces pieces(PathFromUtf8(file));
+  workbook = LooksLikeWorkbook(AsBytes(pieces.Peek(4)));
+  if (!workbook) {
+    LineReader lines(pieces);
+    return parse(lines);
+  }
+  std::vector<std::uint8_t> bytes = WorkbookBytes(pieces);
+  CellRows rows = Workbooks().read(bytes);
+  bytes = {};
+  const std::string text = names ? RowsAsText(rows, 3, "a names sheet")
+                                 : RowsAsText(rows, kColumnCount - 1, "a player sheet");
+  rows = {};
+  StringPieces textPieces(text);
+  LineReader lines(textPieces);
+  return parse(lines);
 }
 
 // A workbook's rows are lines of the text: line 0 is the sheet's row 1.
@@ -220,6 +270,25 @@ std::string ReadTextOrWorkbook(const std::string& file, bool names, bool& workbo
 }
 
 // ---- end of workbooks ---------------------------------------------------------
+
+constexpr const char* kNamesHeaders[] = {"ID", "Data", "Length"};
+
+// Where a cell that did not convert at saving is: the file, its line and
+// the column's short name.
+std::string CellPlace(const RosterError& error, const std::string& tableFile, bool tableWorkbook,
+                      const std::string& namesFile, bool namesWorkbook) {
+  const auto* cell = dynamic_cast<const CellConvertError*>(&error);
+  if (!cell) return "";
+  const bool players = cell->table == CellConvertError::Table::Players;
+  const std::string& file = players ? tableFile : namesFile;
+  if (file.empty()) return "";
+  const bool workbook = players ? tableWorkbook : namesWorkbook;
+  std::string place = file + ": line " + std::to_string(cell->row);
+  if (workbook) place += " (the sheet's row " + std::to_string(cell->row + 1) + ")";
+  const std::string column =
+      players ? ToUtf8(ColumnShortName(cell->column)) : kNamesHeaders[cell->column % 3];
+  return place + ", " + column + ": ";
+}
 
 // Writes to -o FILE (whole or not at all) or to standard output.
 void Emit(const ContentWriter& content, const Parsed& p, std::ostream& out) {
@@ -245,6 +314,10 @@ void Emit(const std::string& text, const Parsed& p, std::ostream& out) {
 int Export(const std::vector<std::string>& args, std::ostream& out, std::ostream&) {
   const Parsed p = ParseArgs(args, 1, {"-o", "--xlsx"}, {"--names", "--bom"});
   const std::string file = OnePositional(p, "ROSTER");
+  const Activity exporting("exporting " + file);
+  for (const char* option : {"-o", "--xlsx"})
+    if (const auto it = p.values.find(option); it != p.values.end())
+      Unchanged() = "The file " + it->second + " was not changed.";
   if (const auto it = p.values.find("--xlsx"); it != p.values.end()) {
     if (p.values.count("-o")) throw UsageError{"give either -o FILE or --xlsx FILE"};
     if (p.flags.count("--bom")) throw UsageError{"--bom is for texts, not for --xlsx"};
@@ -285,6 +358,11 @@ int Export(const std::vector<std::string>& args, std::ostream& out, std::ostream
   return 0;
 }
 
+// Lines longer than this on average, as a table of long names has, take
+// the general way; export writes about 940 bytes a line.
+constexpr std::uint64_t kDirectLineBytes = 1536;
+constexpr std::uint64_t kPiece = std::uint64_t{1} << 20;
+
 // The roster and its table read straight into the records: false when the
 // general way must do it, to report what is wrong in its own words.
 bool ReadDirect(const std::string& file, const std::string& tableFile, RosterDocument& doc,
@@ -295,15 +373,26 @@ bool ReadDirect(const std::string& file, const std::string& tableFile, RosterDoc
   } catch (const RosterError&) {
     return false;
   }
-  std::vector<std::uint8_t> text;
+  // A table far larger than this roster's would be is left to the general
+  // way, which reads it in pieces and refuses it at its first line too many.
+  const std::uint64_t largest = (std::uint64_t{doc.PlayerCount} + 1) * kDirectLineBytes + kPiece;
+  std::string text;
   try {
-    text = ReadWholeFile(PathFromUtf8(tableFile));
+    FilePieces pieces(PathFromUtf8(tableFile));
+    if (pieces.size() > largest) return false;
+    text.resize(static_cast<std::size_t>(pieces.size()));
+    std::size_t got = 0;
+    while (got < text.size()) {
+      const std::size_t n = pieces.Read(text.data() + got, text.size() - got);
+      if (n == 0) break;
+      got += n;
+    }
+    text.resize(got);
   } catch (const RosterError& e) {
     Rethrow(tableFile, e);
   }
-  if (LooksLikeWorkbook(text)) return false;
-  auto read = ReadTableIntoRecords(
-      std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), doc);
+  if (LooksLikeWorkbook(AsBytes(text))) return false;
+  auto read = ReadTableIntoRecords(text, doc);
   if (!read) return false;
   ids = std::move(*read);
   return true;
@@ -314,8 +403,15 @@ int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream
   const std::string file = OnePositional(p, "ROSTER");
   if (p.values.empty()) throw UsageError{"give --table FILE, --names FILE or both"};
   const auto tableFile = p.values.find("--table");
+  // Should memory run out on the way, the roster is still as it was.
+  Unchanged() = "The roster " + file + " was not changed.";
   LoadedRoster roster;
   std::vector<NameIds> ids;
+  bool tableWorkbook = false, namesWorkbook = false;
+  std::string namesFile;
+  const Activity reading(
+      "reading the roster " + file +
+      (tableFile == p.values.end() ? "" : " and the table " + tableFile->second));
   const bool direct =
       tableFile != p.values.end() && ReadDirect(file, tableFile->second, roster.Document, ids);
   if (direct) {
@@ -323,19 +419,23 @@ int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream
   } else {
     roster = Load(file);
     if (tableFile != p.values.end()) {
-      bool workbook = false;
+      const Activity reading("reading the table " + tableFile->second);
       try {
-        ParseTable(ReadTextOrWorkbook(tableFile->second, false, workbook), roster.Table,
-                   roster.Document.PlayerCount);
+        ReadLines(tableFile->second, false, tableWorkbook, [&](LineReader& lines) {
+          ParseTable(lines, roster.Table, roster.Document.PlayerCount);
+        });
       } catch (const RosterError& e) {
-        RethrowRead(tableFile->second, e, workbook);
+        RethrowRead(tableFile->second, e, tableWorkbook);
       }
     }
   }
   if (const auto it = p.values.find("--names"); it != p.values.end()) {
-    bool workbook = false;
+    const Activity reading("reading the names file " + it->second);
+    namesFile = it->second;
+    bool& workbook = namesWorkbook;
     try {
-      NamesBankColumns names = ParseNames(ReadTextOrWorkbook(it->second, true, workbook));
+      NamesBankColumns names = ReadLines(it->second, true, workbook,
+                                         [](LineReader& lines) { return ParseNames(lines); });
       // Players refer to entries by number: a bank of another size would
       // re-point them, unless a table comes along with their IDs.
       if (names.Id.size() != roster.Names.Id.size() && !p.values.count("--table"))
@@ -346,8 +446,9 @@ int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream
                           "table too (--table), whose name IDs then count");
       // The window cuts a text to its Length when it is committed; a file
       // has no one to see the cut, so it is refused instead.
+      // (A Length that is no number is the save's to name.)
       for (std::size_t r = 1; r < names.Length.size(); ++r) {
-        const std::int32_t length = ParseInteger(names.Length[r]);
+        const std::int32_t length = TryParseInteger(names.Length[r]).value_or(-1);
         if (length >= 0 && !FitsLength(names.Data[r], length))
           throw RosterError("Line " + std::to_string(r) + ": the text has " +
                             std::to_string(names.Data[r].size()) +
@@ -360,6 +461,7 @@ int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
   }
   SaveOutcome saved;
+  const Activity saving("saving the roster " + file);
   try {
     const SaveOptions options{.backup = !p.flags.count("--no-backup")};
     saved = direct ? SaveRoster(roster.Document, PathFromUtf8(file), ids, roster.Names.Data,
@@ -367,8 +469,12 @@ int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream
                    : SaveRoster(roster.Document, PathFromUtf8(file), roster.Table,
                                 roster.Names.Data, roster.Names.Length, options);
   } catch (const RosterError& e) {
-    throw RosterError(FailedSaveMessage(
-        e, file, BackupExists(PathFromUtf8(file)) ? Utf8Of(BackupPathOf(PathFromUtf8(file))) : ""));
+    throw RosterError(CellPlace(e, tableFile == p.values.end() ? "" : tableFile->second,
+                                tableWorkbook, namesFile, namesWorkbook) +
+                      FailedSaveMessage(e, file,
+                                        BackupExists(PathFromUtf8(file))
+                                            ? Utf8Of(BackupPathOf(PathFromUtf8(file)))
+                                            : ""));
   }
   out << "Saved " << file << "\n";
   if (!saved.backupProblem.empty())
@@ -386,6 +492,7 @@ std::string Hex32(std::uint32_t v) {
 int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&) {
   const Parsed p = ParseArgs(args, 1, {}, {});
   const std::string file = OnePositional(p, "ROSTER");
+  const Activity checking("checking " + file);
   // Read only: checking needs no write access.
   std::vector<std::uint8_t> bytes;
   LoadedRoster roster;
@@ -447,6 +554,7 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 int Diff(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const Parsed p = ParseArgs(args, 1, {}, {});
   if (p.positional.size() != 2) throw UsageError{"diff takes two rosters, A and B"};
+  const Activity comparing("comparing " + p.positional[0] + " and " + p.positional[1]);
   LoadedRoster rosters[2];
   for (int k = 0; k < 2; ++k) {
     try {
@@ -522,6 +630,8 @@ int Demo(const std::vector<std::string>& args, std::ostream& out, std::ostream&)
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const std::string command = args.empty() ? "" : args[0];
+  Doing().clear();
+  Unchanged().clear();
   try {
     if (command == "--version" || command == "-v") {
       out << "orrimax-cli " << kVersion << "\n";
@@ -550,6 +660,11 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return 2;
   } catch (const RosterError& e) {
     err << "orrimax-cli: " << e.message() << "\n";
+    return 1;
+  } catch (const std::bad_alloc&) {
+    err << "orrimax-cli: Memory ran out while "
+        << (Doing().empty() ? "running " + command : Doing()) << ". "
+        << (Unchanged().empty() ? "Nothing was changed." : Unchanged()) << "\n";
     return 1;
   } catch (const std::exception& e) {
     err << "orrimax-cli: " << e.what() << "\n";

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Text.h"
+#include "TextLines.h"
 
 namespace orrimax::cli {
 namespace {
@@ -67,69 +68,6 @@ void AppendCell(std::string& out, std::u16string_view cell) {
   }
   out += '"';
 }
-
-namespace {
-
-// One cell as read: its bytes (quotes undone) and whether it was quoted.
-struct Cell {
-  std::string bytes;
-  bool quoted = false;
-};
-using Line = std::vector<Cell>;
-
-// Lines of TAB-separated cells, ended by CR LF or LF (a last line without
-// one counts too). A cell that begins with a double quote runs to the
-// quote that closes it and may hold TABs and line breaks.
-std::vector<Line> SplitLines(std::string_view text) {
-  std::vector<Line> lines;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    Line line;
-    while (true) {
-      Cell cell;
-      if (at < text.size() && text[at] == '"') {
-        cell.quoted = true;
-        ++at;
-        while (true) {
-          const auto quote = text.find('"', at);
-          if (quote == std::string_view::npos)
-            throw RosterError("Line " + std::to_string(lines.size()) +
-                              ": a quoted cell is not closed");
-          cell.bytes += text.substr(at, quote - at);
-          at = quote + 1;
-          if (at < text.size() && text[at] == '"') {
-            cell.bytes += '"';
-            ++at;
-            continue;
-          }
-          break;
-        }
-        if (at < text.size() && text[at] != '\t' && text[at] != '\r' && text[at] != '\n')
-          throw RosterError("Line " + std::to_string(lines.size()) +
-                            ": a quoted cell goes on after its closing quote");
-      } else {
-        const auto end = text.find_first_of("\t\n", at);
-        cell.bytes = text.substr(at, end == std::string_view::npos ? text.size() - at : end - at);
-        at = end == std::string_view::npos ? text.size() : end;
-        if (!cell.bytes.empty() && cell.bytes.back() == '\r' &&
-            (at == text.size() || text[at] == '\n'))
-          cell.bytes.pop_back();
-      }
-      line.push_back(std::move(cell));
-      if (at < text.size() && text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')
-        ++at;
-      if (at >= text.size() || text[at] == '\n') {
-        ++at;
-        break;
-      }
-      ++at;  // the TAB
-    }
-    lines.push_back(std::move(line));
-  }
-  return lines;
-}
-
-}  // namespace
 
 std::u16string DecodeCell(std::string_view bytes, std::size_t line) {
   // Files of earlier versions wrote lone surrogates as WTF-8: still read.
@@ -199,52 +137,70 @@ std::string FormatNames(const NamesBankColumns& names) {
   return out;
 }
 
-void ParseTable(std::string_view text, PlayerColumns& table, std::size_t players) {
-  const std::vector<Line> lines = SplitLines(StripByteOrderMark(text));
-  if (lines.empty()) throw RosterError("The table file is empty");
-  const Line& header = lines[0];
-  bool headerMatches = header.size() == kColumnCount - 1;
+void ParseTable(LineReader& lines, PlayerColumns& table, std::size_t players) {
+  Line line;
+  if (!lines.Next(line)) throw RosterError("The table file is empty");
+  bool headerMatches = line.size() == kColumnCount - 1;
   for (int c = 1; headerMatches && c < kColumnCount; ++c)
-    headerMatches = DecodeCell(header[c - 1].bytes, 0) == ColumnHeader(c);
+    headerMatches = DecodeCell(line[c - 1], 0) == ColumnHeader(c);
   if (!headerMatches)
     throw RosterError("Line 0 of the table is not the header line of the player table");
-  if (lines.size() - 1 != players)
-    throw RosterError("The table has " + std::to_string(lines.size() - 1) +
-                      " player lines, but the roster has " + std::to_string(players) + " players");
-  for (std::size_t r = 1; r <= players; ++r) {
-    const Line& cells = lines[r];
-    if (cells.size() != kColumnCount - 1)
+  std::size_t r = 0;
+  while (lines.Next(line)) {
+    // Refused at the first line too many: the rest is never read.
+    if (++r > players)
+      throw RosterError("The table has more player lines than the roster's " +
+                        std::to_string(players) + " players");
+    if (line.size() != kColumnCount - 1)
       throw RosterError("Line " + std::to_string(r) + " of the table has " +
-                        std::to_string(cells.size()) + " cells, not " +
+                        std::to_string(line.size()) + " cells, not " +
                         std::to_string(kColumnCount - 1));
-    for (int c = 1; c < kColumnCount; ++c) table[c].set(r, DecodeCell(cells[c - 1].bytes, r));
+    for (int c = 1; c < kColumnCount; ++c) table[c].set(r, DecodeCell(line[c - 1], r));
   }
+  if (r != players)
+    throw RosterError("The table has " + std::to_string(r) + " player lines, but the roster has " +
+                      std::to_string(players) + " players");
 }
 
-NamesBankColumns ParseNames(std::string_view text) {
-  const std::vector<Line> lines = SplitLines(StripByteOrderMark(text));
-  const auto is = [](const Cell& cell, std::string_view s) { return cell.bytes == s; };
-  if (lines.empty() || lines[0].size() != 3 || !is(lines[0][0], "ID") || !is(lines[0][1], "Data") ||
-      !is(lines[0][2], "Length"))
+void ParseTable(std::string_view text, PlayerColumns& table, std::size_t players) {
+  StringPieces pieces(text);
+  LineReader lines(pieces);
+  ParseTable(lines, table, players);
+}
+
+NamesBankColumns ParseNames(LineReader& lines) {
+  Line line;
+  if (!lines.Next(line) || line.size() != 3 || line[0] != "ID" || line[1] != "Data" ||
+      line[2] != "Length")
     throw RosterError("Line 0 of the names file is not \"ID<TAB>Data<TAB>Length\"");
   NamesBankColumns names;
   names.Id.push_back(u"ID");
   names.Data.push_back(u"Data");
   names.Length.push_back(u"Length");
-  for (std::size_t r = 1; r < lines.size(); ++r) {
-    const Line& line = lines[r];
+  std::string data;
+  while (lines.Next(line)) {
+    const std::size_t r = lines.number();
+    if (r > kMaxNameEntries)
+      throw RosterError("The names file has more entries than a name pool can hold (" +
+                        std::to_string(kMaxNameEntries) + ")");
     if (line.size() < 3)
       throw RosterError("Line " + std::to_string(r) +
                         " of the names file has no ID, Data and Length");
     // An unquoted text may hold TABs: the ID is the first cell, the Length
     // the last, the text everything between.
-    std::string data = line[1].bytes;
-    for (std::size_t k = 2; k + 1 < line.size(); ++k) data += "\t" + line[k].bytes;
-    names.Id.push_back(DecodeCell(line.front().bytes, r));
+    data = line[1];
+    for (std::size_t k = 2; k + 1 < line.size(); ++k) (data += '\t') += line[k];
+    names.Id.push_back(DecodeCell(line[0], r));
     names.Data.push_back(DecodeCell(data, r));
-    names.Length.push_back(DecodeCell(line.back().bytes, r));
+    names.Length.push_back(DecodeCell(line[line.size() - 1], r));
   }
   return names;
+}
+
+NamesBankColumns ParseNames(std::string_view text) {
+  StringPieces pieces(text);
+  LineReader lines(pieces);
+  return ParseNames(lines);
 }
 
 }  // namespace orrimax::cli

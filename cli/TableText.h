@@ -9,6 +9,7 @@
 
 #include "DB.h"
 #include "FileIO.h"
+#include "TextLines.h"
 
 namespace orrimax::cli {
 
@@ -42,7 +43,9 @@ std::u16string DecodeCell(std::string_view bytes, std::size_t line);
 std::string_view StripByteOrderMark(std::string_view text);
 
 // Reads a table text into columns 1 to 234 of `table`, which must already
-// hold `players` + 1 rows. Throws RosterError naming the line at fault.
+// hold `players` + 1 rows. Throws RosterError naming the line at fault; a
+// line beyond the players' is refused as soon as it comes.
+void ParseTable(LineReader& lines, PlayerColumns& table, std::size_t players);
 void ParseTable(std::string_view text, PlayerColumns& table, std::size_t players);
 
 // Reads a table text straight into the document's records (the field
@@ -53,7 +56,10 @@ std::optional<std::vector<NameIds>> ReadTableIntoRecords(std::string_view text,
                                                          RosterDocument& doc);
 
 // Reads a names text. A name may itself hold TABs: the ID is the first cell,
-// the Length the last, the text everything between.
+// the Length the last, the text everything between. More entries than a
+// name pool can hold (one empty name each) are refused as soon as they come.
+inline constexpr std::size_t kMaxNameEntries = kPoolSize / 2;
+NamesBankColumns ParseNames(LineReader& lines);
 NamesBankColumns ParseNames(std::string_view text);
 
 }  // namespace orrimax::cli

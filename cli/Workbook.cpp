@@ -133,6 +133,11 @@ std::size_t CellRows::TextSize() const {
   return text_.size();
 }
 
+std::string WorkbookTooLarge() {
+  return "Not a readable workbook: it is larger than the workbook of any roster's table (" +
+         std::to_string(kMaxWorkbookSize >> 20) + " MiB)";
+}
+
 bool LooksLikeWorkbook(std::span<const std::uint8_t> bytes) {
   static constexpr std::uint8_t kZipSignature[] = {'P', 'K', 3, 4};
   return bytes.size() >= 4 && std::equal(kZipSignature, kZipSignature + 4, bytes.begin());

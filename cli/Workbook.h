@@ -50,6 +50,11 @@ class CellRows {
   std::vector<std::uint32_t> rowEnds_;   // where each row's cells end
 };
 
+// Far more than the workbook of any roster's table takes (85 MB for 65,535
+// players): a larger file is refused before it is read.
+inline constexpr std::uint64_t kMaxWorkbookSize = std::uint64_t{256} << 20;
+std::string WorkbookTooLarge();
+
 // Whether the bytes are a zip archive, as a workbook is.
 bool LooksLikeWorkbook(std::span<const std::uint8_t> bytes);
 

@@ -256,7 +256,8 @@ TEST_F(CliTest, AFailedImportSaysTheRosterWasNotChanged) {
   WriteText(dir_ / "bad.txt", ReplaceCell(Export(), 3, 9, "x"));
   const Result r =
       RunTool({"import", rosterPath_.string(), "--table", (dir_ / "bad.txt").string()});
-  EXPECT_EQ(r.err, "orrimax-cli: ''x'' is not a valid integer value. The roster " +
+  EXPECT_EQ(r.err, "orrimax-cli: " + (dir_ / "bad.txt").string() +
+                       ": line 3, Age: ''x'' is not a valid integer value. The roster " +
                        rosterPath_.string() + " was not changed.\n");
   EXPECT_EQ(gen::ReadBytes(rosterPath_), roster_.file);
 }

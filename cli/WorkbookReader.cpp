@@ -8,25 +8,128 @@
 #include <cstring>
 #include <map>
 
+#include "DB.h"
 #include "Errors.h"
+#include "TextLines.h"
 #include "Workbook.h"
 #include "WorkbookEscape.h"
 
 namespace orrimax::cli {
 namespace {
 
-// Far beyond any roster's table (65,536 rows of 234 cells), well within
-// memory: a hostile workbook is refused before it costs more.
-constexpr std::size_t kMaxCells = std::size_t{1} << 25;
-constexpr std::size_t kMaxText = std::size_t{1} << 30;
-constexpr std::uint64_t kMaxPartSize = std::uint64_t{4} << 30;
-// The sheet's own limits.
-constexpr std::size_t kMaxRows = 1048576;
+// What the largest table can need: a header and 65,535 players, or the
+// names of a whole pool, in 235 columns. A hostile workbook is refused at
+// these limits, before it costs more time or memory.
+constexpr std::size_t kMaxTableRows = std::size_t{kMaxPlayers} + 1;
+constexpr std::size_t kMaxCells = kMaxTableRows * kColumnCount;
+// A cell holds two whole name pools' characters at most (export's own
+// workbook of 65,535 players holds 46 MB of text).
+constexpr std::size_t kMaxCellText = kMaxLineBytes;
+constexpr std::size_t kMaxText = std::size_t{128} << 20;
+// A cell's markup (export's takes 58 bytes with its text) and the text.
+constexpr std::uint64_t kMaxPartSize = std::uint64_t{kMaxCells} * 96 + kMaxText;
+// A tag with its attributes, a comment, a reference: expat 2.5 parses a
+// token again from its start with every block that does not complete it,
+// so that a long one costs time by the square of its length.
+constexpr std::size_t kMaxToken = std::size_t{64} << 10;
+// A sheet's cell text nests 7 deep.
+constexpr int kMaxDepth = 32;
+// The sheet's own limit.
 constexpr std::size_t kMaxColumns = 16384;
 
 [[noreturn]] void Refuse(const std::string& why) {
   throw RosterError("Not a readable workbook: " + why);
 }
+
+std::string MiB(std::uint64_t bytes) {
+  return std::to_string(bytes >> 20) + " MiB";
+}
+
+const std::string kTooLongText =
+    "a cell's text is longer than any cell of a roster's table (" + MiB(kMaxCellText) + ")";
+
+// Follows the markup of an XML part as its bytes come, so that the parser
+// never meets a token longer than kMaxToken: tags, end tags, declarations,
+// comments, processing instructions and references are counted; text and
+// CDATA, which the parser hands on in pieces, are not.
+class MarkupLengths {
+ public:
+  // False when a token runs longer than kMaxToken.
+  bool Follow(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+      if (state_ == State::Text) {
+        const auto at = bytes.find_first_of("<&", i);
+        if (at == std::string_view::npos) return true;
+        state_ = bytes[at] == '<' ? State::Opening : State::Markup;
+        opening_ = bytes[at];
+        end_ = state_ == State::Markup ? ";" : "";
+        length_ = 1;
+        i = at + 1;
+        continue;
+      }
+      const char c = bytes[i++];
+      if (state_ == State::CData) {
+        Match(c);
+        continue;
+      }
+      if (++length_ > kMaxToken) return false;
+      if (state_ == State::Opening) {
+        opening_ += c;
+        if (opening_ == "<!--") {
+          Begin("-->");
+        } else if (opening_ == "<![CDATA[") {
+          Begin("]]>");
+          state_ = State::CData;
+        } else if (opening_ == "<?") {
+          Begin("?>");
+        } else if (!std::string_view("<!--").starts_with(opening_) &&
+                   !std::string_view("<![CDATA[").starts_with(opening_)) {
+          state_ = State::Tag;
+          quote_ = 0;
+          Tag(c);
+        }
+      } else if (state_ == State::Tag) {
+        Tag(c);
+      } else {
+        Match(c);
+      }
+    }
+    return true;
+  }
+
+ private:
+  enum class State { Text, Opening, Tag, Markup, CData };
+  void Begin(std::string_view end) {
+    state_ = State::Markup;
+    end_ = end;
+    matched_ = 0;
+  }
+  // A tag ends at a ">" outside its attributes' quotes.
+  void Tag(char c) {
+    if (quote_ != 0) {
+      if (c == quote_) quote_ = 0;
+    } else if (c == '"' || c == '\'') {
+      quote_ = c;
+    } else if (c == '>') {
+      state_ = State::Text;
+    }
+  }
+  // The ends "-->", "]]>", "?>" and ";" repeat their first character
+  // before their last, which keeps a partial match.
+  void Match(char c) {
+    if (c == end_[matched_]) {
+      if (++matched_ == end_.size()) state_ = State::Text;
+    } else if (c != end_[0]) {
+      matched_ = 0;
+    }
+  }
+  State state_ = State::Text;
+  std::string opening_;
+  std::string_view end_;
+  std::size_t matched_ = 0;
+  std::size_t length_ = 0;
+  char quote_ = 0;
+};
 
 // The element or attribute name without its namespace (expat gives
 // "namespace\x01local").
@@ -63,12 +166,14 @@ class XmlHandler {
   }
   std::string failure;
   XML_Parser parser = nullptr;
+  int depth = 0;
 };
 
 class Archive {
  public:
   explicit Archive(std::span<const std::uint8_t> bytes) {
     if (!LooksLikeWorkbook(bytes)) Refuse("it is not a zip archive");
+    if (bytes.size() > kMaxWorkbookSize) throw RosterError(WorkbookTooLarge());
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
@@ -91,6 +196,16 @@ class Archive {
 
   // Streams a part through the parser in blocks.
   void Parse(const std::string& part, XmlHandler& handler) const {
+    // The size the archive declares is refused first; the inflated bytes
+    // are held to it, whatever the archive claims.
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    std::uint64_t declared = kMaxPartSize;
+    if (zip_stat(zip_, part.c_str(), ZIP_FL_NOCASE, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
+      declared = stat.size;
+    if (declared > kMaxPartSize)
+      Refuse(part + ": it expands to " + std::to_string(declared) +
+             " bytes, more than the workbook of any roster's table (" + MiB(kMaxPartSize) + ")");
     zip_file_t* file = zip_fopen(zip_, part.c_str(), ZIP_FL_NOCASE);
     if (!file) Refuse("it has no part " + part + " (" + zip_strerror(zip_) + ")");
     XML_Parser parser = XML_ParserCreateNS(nullptr, kNamespaceEnd);
@@ -102,6 +217,7 @@ class Archive {
     std::string failure;
     std::vector<char> block(1 << 16);
     std::uint64_t total = 0;
+    MarkupLengths markup;
     while (failure.empty()) {
       const zip_int64_t got = zip_fread(file, block.data(), block.size());
       if (got < 0) {
@@ -109,8 +225,13 @@ class Archive {
         break;
       }
       total += static_cast<std::uint64_t>(got);
-      if (total > kMaxPartSize) {
-        failure = "it is larger than any roster's table";
+      if (total > declared) {
+        failure = "it holds more than the " + std::to_string(declared) + " bytes it declares";
+        break;
+      }
+      if (!markup.Follow(std::string_view(block.data(), static_cast<std::size_t>(got)))) {
+        failure = "it has a tag, comment or reference longer than any workbook's (" +
+                  std::to_string(kMaxToken >> 10) + " KiB)";
         break;
       }
       if (XML_Parse(parser, block.data(), static_cast<int>(got), got == 0) != XML_STATUS_OK) {
@@ -134,9 +255,13 @@ class Archive {
     struct Calls {
       static XmlHandler& Of(void* user) { return *static_cast<XmlHandler*>(user); }
       static void Start(void* user, const XML_Char* name, const XML_Char** attributes) {
+        if (++Of(user).depth > kMaxDepth)
+          Of(user).Fail("its XML nests deeper than any workbook's (" + std::to_string(kMaxDepth) +
+                        " levels)");
         if (Of(user).failure.empty()) Of(user).Start(Local(name), attributes);
       }
       static void End(void* user, const XML_Char* name) {
+        --Of(user).depth;
         if (Of(user).failure.empty()) Of(user).End(Local(name));
       }
       static void Text(void* user, const XML_Char* text, int length) {
@@ -254,6 +379,8 @@ class StringItem {
   void Text(std::string_view data) {
     if (inText_) raw_ += data;
   }
+  // The bytes held so far.
+  std::size_t size() const { return raw_.size() + text.size(); }
   // xml:space needs nothing: the parser keeps every character of a text.
   std::string text;
 
@@ -279,12 +406,18 @@ class SharedStringsHandler : public XmlHandler {
       return;
     }
     inItem_ = false;
-    if (strings.CellCount() >= kMaxCells || strings.TextSize() + item_.text.size() > kMaxText)
-      return Fail("it has more shared strings than any roster's table");
+    if (strings.CellCount() >= kMaxCells)
+      return Fail("it has more shared strings than any roster's table has cells (" +
+                  std::to_string(kMaxCells) + ")");
+    if (strings.TextSize() + item_.text.size() > kMaxText)
+      return Fail("its shared strings hold more text than any roster's table (" + MiB(kMaxText) +
+                  ")");
     strings.AddCell(item_.text);
   }
   void Text(std::string_view data) override {
-    if (inItem_) item_.Text(data);
+    if (!inItem_) return;
+    item_.Text(data);
+    if (item_.size() > kMaxCellText) Fail(kTooLongText);
   }
   CellRows strings;  // one row of every item
 
@@ -345,6 +478,7 @@ class SheetHandler : public XmlHandler {
   void Text(std::string_view data) override {
     if (inValue_) value_ += data;
     if (inInline_) inline_.Text(data);
+    if (value_.size() > kMaxCellText || inline_.size() > kMaxCellText) Fail(kTooLongText);
   }
 
   CellRows rows;
@@ -354,12 +488,14 @@ class SheetHandler : public XmlHandler {
     std::size_t row = rows.rows();
     if (reference) {
       const auto [end, error] = std::from_chars(reference, reference + std::strlen(reference), row);
-      if (error != std::errc() || *end != '\0' || row == 0 || row > kMaxRows)
+      if (error != std::errc() || *end != '\0' || row == 0)
         return Fail("a row has the number \"" + std::string(reference) + "\"");
       --row;
       if (row < rows.rows()) return Fail("row " + std::to_string(row + 1) + " is out of order");
     }
-    if (row >= kMaxRows) return Fail("it has more rows than a sheet can");
+    if (row >= kMaxTableRows)
+      return Fail("it has more rows than any roster's table (" + std::to_string(kMaxTableRows) +
+                  ")");
     while (rows.rows() <= row) rows.StartRow();  // rows it skips are empty
     inRow_ = true;
   }
@@ -376,7 +512,7 @@ class SheetHandler : public XmlHandler {
     }
     if (column >= kMaxColumns) return Fail("it has more columns than a sheet can");
     if (rows.CellCount() + (column - rows.cells(row)) >= kMaxCells)
-      return Fail("it has more cells than any roster's table");
+      return Fail("it has more cells than any roster's table (" + std::to_string(kMaxCells) + ")");
     while (rows.cells(row) < column) rows.AddCell({});  // cells it skips are empty
     type_ = type ? type : "n";
     inCell_ = true;
@@ -405,7 +541,7 @@ class SheetHandler : public XmlHandler {
       text_ = value_;  // a number, boolean, error or date, as stored
     }
     if (rows.TextSize() + text_.size() > kMaxText)
-      return Fail("it has more text than any roster's table");
+      return Fail("it has more text than any roster's table (" + MiB(kMaxText) + ")");
     rows.AddCell(text_);
   }
 

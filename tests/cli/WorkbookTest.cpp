@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -209,6 +210,26 @@ TEST_F(WorkbookTest, WorkbooksOfOtherWritersAreRead) {
     EXPECT_EQ(AsRows(ReadWorkbook(Zip(dir_, c.parts))), c.expected) << c.name;
 }
 
+// The zip with `part`'s uncompressed size given as `size` in both of its
+// headers, as a hostile archive may declare it.
+std::vector<std::uint8_t> DeclaringSize(std::vector<std::uint8_t> zip, const std::string& part,
+                                        std::uint32_t size) {
+  const auto u16 = [&](std::size_t at) {
+    return std::size_t{zip[at]} | std::size_t{zip[at + 1]} << 8;
+  };
+  // Local header: signature PK 3 4, size at 22, name at 30; central: PK 1 2, 24 and 46.
+  for (const auto [signature, sizeAt, nameAt] :
+       {std::array<std::size_t, 3>{3, 22, 30}, {1, 24, 46}})
+    for (std::size_t at = 0; at + nameAt < zip.size(); ++at)
+      if (zip[at] == 'P' && zip[at + 1] == 'K' && zip[at + 2] == signature &&
+          zip[at + 3] == signature + 1 &&
+          std::string(zip.begin() + at + nameAt,
+                      zip.begin() + at + nameAt + u16(at + sizeAt + 4)) == part)
+        for (int k = 0; k < 4; ++k)
+          zip[at + sizeAt + k] = static_cast<std::uint8_t>(size >> (8 * k));
+  return zip;
+}
+
 TEST_F(WorkbookTest, HostileWorkbooksAreRefusedWithAMessage) {
   const std::vector<std::uint8_t> good = Write({{"a", "b"}, {"c"}}, 2);
   Parts noSheet = MinimalWorkbook("");
@@ -217,6 +238,10 @@ TEST_F(WorkbookTest, HostileWorkbooksAreRefusedWithAMessage) {
   noRels.erase("_rels/.rels");
   Parts entity = MinimalWorkbook("");
   entity["xl/worksheets/sheet1.xml"] = "<!DOCTYPE w [<!ENTITY a \"aaaa\">]><w>&a;</w>";
+  const std::string sheet = "xl/worksheets/sheet1.xml";
+  std::string nested;
+  for (int k = 0; k < 100; ++k) nested = "<a>" + nested + "</a>";
+  const auto small = Zip(dir_, MinimalWorkbook("<row><c><v>1</v></c></row>"));
   std::string tooMany;
   for (int r = 1; r <= 2100; ++r)
     tooMany += "<row r=\"" + std::to_string(r) + "\"><c r=\"XFD" + std::to_string(r) + "\"/></row>";
@@ -246,6 +271,27 @@ TEST_F(WorkbookTest, HostileWorkbooksAreRefusedWithAMessage) {
       {"a cell in another row", Zip(dir_, MinimalWorkbook("<row r=\"2\"><c r=\"A1\"/></row>")),
        "row 2 holds a cell named \"A1\""},
       {"more cells than any roster", Zip(dir_, MinimalWorkbook(tooMany)), "more cells than any"},
+      {"a long attribute",
+       Zip(dir_, MinimalWorkbook("<row><c t=\"" + std::string(1 << 20, 's') + "\"/></row>")),
+       "a tag, comment or reference longer than any workbook's (64 KiB)"},
+      {"a long comment", Zip(dir_, MinimalWorkbook("<!--" + std::string(1 << 20, '<') + "-->")),
+       "longer than any workbook's (64 KiB)"},
+      {"a deep nesting", Zip(dir_, MinimalWorkbook(nested)), "nests deeper than any workbook's"},
+      {"a long cell text",
+       Zip(dir_, MinimalWorkbook("<row><c t=\"inlineStr\"><is><t>" + std::string(2 << 20, 'x') +
+                                 "</t></is></c></row>")),
+       "a cell's text is longer than any cell of a roster's table (1 MiB)"},
+      {"a long shared string",
+       Zip(dir_, MinimalWorkbook("", "<si><t>" + std::string(2 << 20, 'x') + "</t></si>")),
+       "a cell's text is longer"},
+      {"a row beyond any roster's",
+       Zip(dir_, MinimalWorkbook("<row r=\"65537\"><c><v>1</v></c></row>")),
+       "more rows than any roster's table (65536)"},
+      {"a part declaring more than any roster's", DeclaringSize(small, sheet, 0xF0000000u),
+       "xl/worksheets/sheet1.xml: it expands to 4026531840 bytes, more than the workbook of any "
+       "roster's table"},
+      {"a part inflating beyond what it declares", DeclaringSize(small, sheet, 10),
+       "holds more than the 10 bytes it declares"},
   };
   for (const Case& c : cases) {
     try {

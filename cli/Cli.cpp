@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <exception>
 #include <iomanip>
 #include <map>
 #include <new>
@@ -169,15 +170,19 @@ std::string& Unchanged() {
   static std::string unchanged;
   return unchanged;
 }
+// Kept while a failure passes on its way to the message.
 class Activity {
  public:
   explicit Activity(std::string what) : previous_(std::exchange(Doing(), std::move(what))) {}
-  ~Activity() { Doing() = std::move(previous_); }
+  ~Activity() {
+    if (std::uncaught_exceptions() == failures_) Doing() = std::move(previous_);
+  }
   Activity(const Activity&) = delete;
   Activity& operator=(const Activity&) = delete;
 
  private:
   std::string previous_;
+  int failures_ = std::uncaught_exceptions();
 };
 
 // A failure that names the file it is about.

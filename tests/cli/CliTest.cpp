@@ -252,16 +252,6 @@ TEST_F(CliTest, ImportKeepsTheRosterAsItWasInABackup) {
   EXPECT_EQ(now, ReplaceCell(now, 3, 9, "32"));
 }
 
-TEST_F(CliTest, AFailedImportSaysTheRosterWasNotChanged) {
-  WriteText(dir_ / "bad.txt", ReplaceCell(Export(), 3, 9, "x"));
-  const Result r =
-      RunTool({"import", rosterPath_.string(), "--table", (dir_ / "bad.txt").string()});
-  EXPECT_EQ(r.err, "orrimax-cli: " + (dir_ / "bad.txt").string() +
-                       ": line 3, Age: ''x'' is not a valid integer value. The roster " +
-                       rosterPath_.string() + " was not changed.\n");
-  EXPECT_EQ(gen::ReadBytes(rosterPath_), roster_.file);
-}
-
 // Splits a CR LF text into its lines, and joins them back.
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -277,6 +267,22 @@ std::string Join(const std::vector<std::string>& lines) {
   std::string text;
   for (const auto& line : lines) text += line + "\r\n";
   return text;
+}
+
+TEST_F(CliTest, AFailedImportSaysTheRosterWasNotChanged) {
+  WriteText(dir_ / "bad.txt", ReplaceCell(Export(), 3, 9, "x"));
+  const Result r =
+      RunTool({"import", rosterPath_.string(), "--table", (dir_ / "bad.txt").string()});
+  EXPECT_EQ(r.err, "orrimax-cli: " + (dir_ / "bad.txt").string() +
+                       ": line 3, Age: ''x'' is not a valid integer value. The roster " +
+                       rosterPath_.string() + " was not changed.\n");
+  std::vector<std::string> names = Lines(Export(true));
+  names[3] = names[3].substr(0, names[3].rfind('\t') + 1) + "x";
+  WriteText(dir_ / "bad.txt", Join(names));
+  EXPECT_TRUE(RunTool({"import", rosterPath_.string(), "--names", (dir_ / "bad.txt").string()})
+                  .err.starts_with("orrimax-cli: " + (dir_ / "bad.txt").string() +
+                                   ": line 3, Length: ''x'' is not a valid integer value."));
+  EXPECT_EQ(gen::ReadBytes(rosterPath_), roster_.file);
 }
 
 // UTF-8 read strictly: a lone surrogate's bytes do not make it through.

@@ -371,7 +371,9 @@ TEST_F(WorkbookTest, EditedWorkbookCellsLandAndBadOnesAreRefused) {
   gen::WriteBytes(table, Write(rows, rows[0].size()));
   Result r = RunTool({"import", ros.string(), "--table", table.string()});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("''x'' is not a valid integer value"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(": line 5 (the sheet's row 6), Age: ''x'' is not a valid integer value"),
+            std::string::npos)
+      << r.err;
   rows.erase(rows.begin() + 2);
   gen::WriteBytes(table, Write(rows, rows[0].size()));
   r = RunTool({"import", ros.string(), "--table", table.string()});

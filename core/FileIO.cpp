@@ -80,9 +80,9 @@ WrittenContent WriteContent(const ContentWriter& content,
   return written;
 }
 
-void LookBeforeReplacing(const std::filesystem::path& requested,
-                         std::span<const std::uint8_t> old, const SaveOptions& options,
-                         SaveOutcome& outcome, const BackupWriter& save) {
+void LookBeforeReplacing(const std::filesystem::path& requested, std::span<const std::uint8_t> old,
+                         const SaveOptions& options, SaveOutcome& outcome,
+                         const BackupWriter& save) {
   const bool whole = !options.wholeContent || options.wholeContent(old);
   if (!options.backup) return;
   outcome.backup = BackupPathOf(requested);
@@ -148,8 +148,7 @@ void ReadFile(const std::filesystem::path& path, FileAccess access,
       path, access,
       [&](FileReader& file) {
         use(file);
-        if (stamp && file.position() == file.size())
-          *stamp = {file.size(), modifiedNs, file.crc()};
+        if (stamp && file.position() == file.size()) *stamp = {file.size(), modifiedNs, file.crc()};
       },
       modifiedNs);
 }

@@ -34,8 +34,7 @@ class FileReader {
  public:
   // Reads up to `most` bytes into `into`; 0 at the end of the file.
   using ReadSome = std::function<std::size_t(std::uint8_t* into, std::size_t most)>;
-  FileReader(std::uint64_t size, ReadSome readSome)
-      : size_(size), readSome_(std::move(readSome)) {}
+  FileReader(std::uint64_t size, ReadSome readSome) : size_(size), readSome_(std::move(readSome)) {}
   // The size when it was opened: a caller may refuse the file before reading.
   std::uint64_t size() const { return size_; }
   std::uint64_t position() const { return position_; }

@@ -46,9 +46,9 @@ void ReadLocked(const std::filesystem::path& path, FileAccess access,
 // cannot be written is noted in `outcome`.
 using BackupWriter =
     std::function<void(const std::filesystem::path&, std::span<const std::uint8_t>)>;
-void LookBeforeReplacing(const std::filesystem::path& requested,
-                         std::span<const std::uint8_t> old, const SaveOptions& options,
-                         SaveOutcome& outcome, const BackupWriter& save);
+void LookBeforeReplacing(const std::filesystem::path& requested, std::span<const std::uint8_t> old,
+                         const SaveOptions& options, SaveOutcome& outcome,
+                         const BackupWriter& save);
 
 // Refuses to rewrite a file in place when the backup asked for is missing:
 // killed part-way, the rewrite would leave no whole copy anywhere.

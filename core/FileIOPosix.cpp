@@ -72,12 +72,12 @@ std::vector<std::uint8_t> ReadAll(int fd) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) ThrowIoError(errno);
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
-  FileReader reader(bytes.size(), [fd, offset = std::uint64_t{0}](std::uint8_t* into,
-                                                                   std::size_t most) mutable {
-    const std::size_t n = ReadAt(fd, into, most, offset);
-    offset += n;
-    return n;
-  });
+  FileReader reader(bytes.size(),
+                    [fd, offset = std::uint64_t{0}](std::uint8_t* into, std::size_t most) mutable {
+                      const std::size_t n = ReadAt(fd, into, most, offset);
+                      offset += n;
+                      return n;
+                    });
   reader.read(bytes);
   return bytes;
 }
@@ -359,8 +359,7 @@ SaveOutcome Save(const fs::path& requested, const ContentWriter& content,
   if (st.st_nlink == 1 && !sticky) {
     if (options.backup || options.wholeContent) {
       Lock(original.get(), LOCK_SH);
-      fileio::LookBeforeReplacing(requested, ReadAll(original.get()), options, outcome,
-                                  saveBackup);
+      fileio::LookBeforeReplacing(requested, ReadAll(original.get()), options, outcome, saveBackup);
       ::flock(original.get(), LOCK_UN);
       lookedAt = true;
     }
@@ -395,16 +394,15 @@ void ReadLocked(const std::filesystem::path& path, FileAccess access,
   if (::fstat(fd.get(), &st) != 0) ThrowIoError(errno);
   modifiedNs = ModifiedNs(st);
   const int handle = fd.get();
-  FileReader reader(static_cast<std::uint64_t>(st.st_size),
-                    [handle, offset = std::uint64_t{0}](std::uint8_t* into,
-                                                        std::size_t most) mutable {
-                      const std::size_t n = ReadAt(handle, into, most, offset);
-                      offset += n;
-                      return n;
-                    });
+  FileReader reader(
+      static_cast<std::uint64_t>(st.st_size),
+      [handle, offset = std::uint64_t{0}](std::uint8_t* into, std::size_t most) mutable {
+        const std::size_t n = ReadAt(handle, into, most, offset);
+        offset += n;
+        return n;
+      });
   use(reader);
 }
-
 
 bool SizeAndTime(const std::filesystem::path& path, std::uint64_t& size, std::int64_t& modifiedNs) {
   struct stat st {};

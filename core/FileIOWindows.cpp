@@ -174,9 +174,8 @@ void MoveTo(HANDLE h, std::int64_t offset) {
 std::vector<std::uint8_t> ReadAll(HANDLE h) {
   MoveTo(h, 0);
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(SizeOf(h)));
-  FileReader reader(bytes.size(), [h](std::uint8_t* into, std::size_t most) {
-    return ReadSome(h, into, most);
-  });
+  FileReader reader(bytes.size(),
+                    [h](std::uint8_t* into, std::size_t most) { return ReadSome(h, into, most); });
   reader.read(bytes);
   return bytes;
 }

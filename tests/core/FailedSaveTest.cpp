@@ -106,6 +106,9 @@ TEST(FailedSave, KilledWhileSavingLeavesTheOldOrTheNewRosterWhole) {
 TEST(FailedSave, ARosterSavedInPlaceWithoutABackupIsWholeOnceTheSaveEnds) {
   GTEST_SKIP() << "needs setuid to act as another user in a folder they may not write";
 }
+TEST(FailedSave, SavesAtOnce) {
+  GTEST_SKIP() << "forks savers and kills them with SIGKILL; Windows: TwoSavesAtOnceBothSucceed";
+}
 #else
 TEST(FailedSave, KilledWhileSavingLeavesTheOldOrTheNewRosterWhole) {
   TempDir dir;

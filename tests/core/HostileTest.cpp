@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 
 #include "DB.h"
@@ -236,8 +236,9 @@ TEST(HostileFile, ALargeRosterIsHeldOnceAndAHugeFileIsNotRead) {
     message = e.what();
   }
   std::filesystem::remove(path);
-  EXPECT_EQ(message, "The file is too large to be a roster: it has 268435457 bytes, and no "
-                     "roster reaches 256 MB");
+  EXPECT_EQ(message,
+            "The file is too large to be a roster: it has 268435457 bytes, and no "
+            "roster reaches 256 MB");
   EXPECT_LT(gPeak - before, 64u * 1024);
 }
 

@@ -383,8 +383,8 @@ TEST(Saving, ADamagedRosterNeverReplacesTheBackup) {
   LoadedRoster roster = LoadRoster(path);
   EXPECT_FALSE(roster.CrcMatches);
   const auto save = [&] {
-    return SaveRoster(roster.Document, path, roster.Table, roster.Names.Data,
-                      roster.Names.Length, {.backup = true});
+    return SaveRoster(roster.Document, path, roster.Table, roster.Names.Data, roster.Names.Length,
+                      {.backup = true});
   };
   // Without a backup it becomes the first one: it replaces nothing.
   EXPECT_FALSE(save().olderBackupKept);

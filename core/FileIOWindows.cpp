@@ -297,6 +297,20 @@ Existing Examine(const std::wstring& target) {
           given ? given : FILE_ATTRIBUTE_NORMAL};
 }
 
+// Whether two names lead to one file (false when either is missing).
+bool SameFile(const std::wstring& a, const std::wstring& b) {
+  BY_HANDLE_FILE_INFORMATION info[2]{};
+  const std::wstring* names[2] = {&a, &b};
+  for (int k = 0; k < 2; ++k) {
+    Handle h(::CreateFileW(names[k]->c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!h.valid() || !::GetFileInformationByHandle(h.get(), &info[k])) return false;
+  }
+  return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
+         info[0].nFileIndexHigh == info[1].nFileIndexHigh &&
+         info[0].nFileIndexLow == info[1].nFileIndexLow;
+}
+
 FileStamp StampOfFile(const std::wstring& path, const fileio::WrittenContent& wrote) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) ThrowLastError();
@@ -385,7 +399,11 @@ SaveOutcome Save(const fs::path& target, const ContentWriter& content, const Sav
     if (!ReplaceByRename(target, existing, content, outcome.stamp)) DeniedAccess();
     return outcome;
   }
-  const fileio::BackupWriter saveBackup = [](const fs::path& backup, auto old) {
+  const fileio::BackupWriter saveBackup = [&](const fs::path& backup, auto old) {
+    // Another name of the file itself is no backup (and its rewrite would
+    // wait for this save's own lock).
+    if (SameFile(Wide(target), Wide(backup)))
+      throw RosterError("it is another name of the file itself");
     Save(backup, fileio::WholeContent(old), {});
   };
   bool lookedAt = false;

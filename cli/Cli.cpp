@@ -342,7 +342,7 @@ int Export(const std::vector<std::string>& args, std::ostream& out, std::ostream
   RosterDocument doc;
   ContentWriter table;
   try {
-    doc = ReadRosterDocument(ReadWholeFile(PathFromUtf8(file), FileAccess::ReadWrite));
+    doc = ReadRosterDocument(PathFromUtf8(file), FileAccess::ReadWrite);
     if (p.flags.count("--names"))
       CheckNamePointers(doc);
     else
@@ -373,7 +373,7 @@ constexpr std::uint64_t kPiece = std::uint64_t{1} << 20;
 bool ReadDirect(const std::string& file, const std::string& tableFile, RosterDocument& doc,
                 std::vector<NameIds>& ids) {
   try {
-    doc = ReadRosterDocument(ReadWholeFile(PathFromUtf8(file), FileAccess::ReadWrite));
+    doc = ReadRosterDocument(PathFromUtf8(file), FileAccess::ReadWrite);
     CheckNamePointers(doc);
   } catch (const RosterError&) {
     return false;
@@ -465,6 +465,10 @@ int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream
       RethrowRead(it->second, e, workbook);
     }
   }
+  if (!roster.Document.CrcMatches)
+    err << "orrimax-cli: note: the stored CRC-32 of " << file
+        << " does not match its content (a save cut short, or a change by hand); it is "
+           "imported all the same\n";
   SaveOutcome saved;
   const Activity saving("saving the roster " + file);
   try {
@@ -482,6 +486,9 @@ int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream
                                             : ""));
   }
   out << "Saved " << file << "\n";
+  if (saved.olderBackupKept)
+    err << "orrimax-cli: note: the backup " << Utf8Of(saved.backup)
+        << " was kept as it was: a roster whose CRC-32 does not match never replaces it\n";
   if (!saved.backupProblem.empty())
     err << "orrimax-cli: warning: the backup " << Utf8Of(saved.backup)
         << " could not be written: " << WithFullStop(saved.backupProblem) << "\n";
@@ -499,34 +506,41 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   const std::string file = OnePositional(p, "ROSTER");
   const Activity checking("checking " + file);
   // Read only: checking needs no write access.
-  std::vector<std::uint8_t> bytes;
   LoadedRoster roster;
   try {
-    bytes = ReadWholeFile(PathFromUtf8(file));
-    roster = LoadRosterFromBytes(bytes);
+    roster = LoadRoster(PathFromUtf8(file), FileAccess::ReadOnly);
   } catch (const RosterError& e) {
     out << file << ": cannot be opened: " << e.message() << "\n";
     return 1;
   }
-  const RosterDocument& doc = roster.Document;
+  RosterDocument& doc = roster.Document;
   std::vector<std::string> problems;
   out << "players: " << doc.PlayerCount << "\n";
   out << "names-bank entries: " << doc.Bank.size() << "\n";
+  const std::uint32_t computed = ContentCrc(doc);
 
+  // The trial save needs neither the middle block nor the tail, which it
+  // would only copy: its records are all that is compared.
+  doc.MiddleBlock = {};
+  doc.Tail = {};
   std::vector<std::uint8_t> image;
   try {
     image = BuildRosterImage(doc, roster.Table, roster.Names.Data, roster.Names.Length);
   } catch (const RosterError& e) {
     problems.push_back("saving it unchanged would fail: " + e.message());
   }
-  const std::uint32_t computed = Crc32(std::span(bytes).subspan(kCrcSize));
-  if (computed == doc.StoredCrc) {
+  if (roster.CrcMatches) {
     out << "stored CRC-32: " << Hex32(doc.StoredCrc) << " (matches)\n";
   } else {
     out << "stored CRC-32: " << Hex32(doc.StoredCrc) << " (does not match; the content's is "
         << Hex32(computed) << ")\n";
     problems.push_back(
-        "the stored CRC-32 does not match the content; the game may refuse the file");
+        "the stored CRC-32 does not match the content (a save cut short, or a change by "
+        "hand); the game may refuse the file" +
+        (BackupExists(PathFromUtf8(file))
+             ? ", and its backup " + Utf8Of(BackupPathOf(PathFromUtf8(file))) +
+                   " may hold it as it was"
+             : std::string()));
   }
 
   if (!image.empty()) {
@@ -536,8 +550,8 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     for (std::size_t i = 0; i < doc.PlayerCount; ++i) {
       bool differs = false;
       for (std::size_t b = 0; b < kRecordSize; ++b) {
-        const std::size_t at = kFirstRecordOffset + i * kRecordSize + b;
-        if (image[at] != bytes[at]) {
+        const std::size_t at = i * kRecordSize + b;
+        if (image[kFirstRecordOffset + at] != doc.Players[at]) {
           offsets.insert(b);
           differs = true;
         }

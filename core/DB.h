@@ -34,6 +34,10 @@ inline constexpr std::uint32_t kPoolOffsetBias = 64479;
 inline constexpr std::uint32_t kPoolBaseBias = 20020;
 // The codec counts players in 16 bits.
 inline constexpr std::uint32_t kMaxPlayers = 65535;
+// No roster comes near this: the most players take 37.5 MB, and the blocks
+// the program carries through are far smaller in the game's files. A larger
+// file is refused before it is read.
+inline constexpr std::uint64_t kMaxRosterFileSize = std::uint64_t{256} << 20;
 
 // ---- The document ----------------------------------------------------------
 
@@ -55,7 +59,11 @@ struct RosterDocument {
   std::vector<std::uint8_t> NamePool;  // 112540 bytes
   std::vector<std::uint8_t> Tail;
   NameBank Bank;
-  std::uint32_t StoredCrc = 0;  // as read; never checked by the loader
+  std::uint32_t StoredCrc = 0;  // as read
+  // The stored CRC-32 matched the content when the file was read (a roster
+  // patched by hand, or cut short while being written, does not); true
+  // after each save.
+  bool CrcMatches = true;
 
   std::size_t FileSize() const {
     return kFirstRecordOffset + Players.size() + MiddleBlock.size() + NamePool.size() + Tail.size();
@@ -85,19 +93,30 @@ struct LoadedRoster {
   PlayerColumns Table;
   NamesBankColumns Names;
   FileStamp Stamp;  // the file as it was read (LoadRoster only)
+  // Whether the stored CRC-32 matches the bytes it covers: a roster that
+  // does not is opened all the same, but never replaces a backup.
+  bool CrcMatches = true;
 };
 
-// Reads and decodes a roster file. Nothing is shared with any previous
-// roster, so a failure leaves the caller's open roster as it was.
-LoadedRoster LoadRoster(const std::filesystem::path& path);
+// Reads and decodes a roster file, block by block under a shared lock (see
+// ReadFile), refusing a file beyond kMaxRosterFileSize before reading it.
+// Nothing is shared with any previous roster, so a failure leaves the
+// caller's open roster as it was. ReadWrite (the default) refuses a roster
+// that could not be saved back.
+LoadedRoster LoadRoster(const std::filesystem::path& path,
+                        FileAccess access = FileAccess::ReadWrite);
 
 // The same from bytes already in memory (the whole file, CRC included).
 LoadedRoster LoadRosterFromBytes(std::span<const std::uint8_t> file);
 
 // Splits a roster file into its blocks and parses the name pool.
 RosterDocument ReadRosterDocument(std::span<const std::uint8_t> file);
-// The same, keeping the file's own buffer for the records.
-RosterDocument ReadRosterDocument(std::vector<std::uint8_t>&& file);
+// The same, reading each block from the file straight into its place.
+RosterDocument ReadRosterDocument(const std::filesystem::path& path, FileAccess access,
+                                  FileStamp* stamp = nullptr);
+
+// The CRC-32 of the bytes the stored one covers: every block after it.
+std::uint32_t ContentCrc(const RosterDocument& doc);
 
 // Encodes the table (display order, all 235 columns) and the names bank into
 // a complete roster image, CRC-32 first. The document is not changed.
@@ -122,7 +141,10 @@ std::vector<std::uint8_t> BuildRosterImage(const RosterDocument& doc,
 // Encodes and writes the roster to `path` (SaveFile: the file stays whole
 // and keeps what it is). On success the document's Players, NamePool and
 // name offsets are those written; on failure the document has not changed,
-// nor has the file, but for an IncompleteSaveError.
+// nor has the file, but for an IncompleteSaveError. A roster on disk whose
+// CRC-32 does not match its content never replaces a backup; one that
+// matched when the document was read (or last saved) and no longer does has
+// been damaged meanwhile, and is not saved over.
 SaveOutcome SaveRoster(RosterDocument& doc, const std::filesystem::path& path,
                        std::span<const ColumnList> table, const ColumnList& namesData,
                        const ColumnList& namesLength, const SaveOptions& options = {});

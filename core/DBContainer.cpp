@@ -13,16 +13,6 @@
 namespace orrimax {
 namespace {
 
-std::vector<std::uint8_t> Slice(std::span<const std::uint8_t> file, std::size_t from,
-                                std::size_t length) {
-  return {file.begin() + static_cast<std::ptrdiff_t>(from),
-          file.begin() + static_cast<std::ptrdiff_t>(from + length)};
-}
-
-}  // namespace
-
-namespace {
-
 // Where the blocks lie, checked against the file's size before anything is
 // allocated, so that a hostile header cannot make the loader ask for more.
 struct Blocks {
@@ -30,10 +20,10 @@ struct Blocks {
   std::size_t poolStart;
 };
 
-Blocks FindBlocks(std::span<const std::uint8_t> file, RosterDocument& doc) {
-  if (file.size() < kFirstRecordOffset) throw InOutError(100, kReadBeyondEnd);
-  doc.StoredCrc = ReadU32LE(file.data());
-  const std::uint8_t* header = file.data() + kCrcSize;
+// `front` holds the file's first kFirstRecordOffset bytes.
+Blocks FindBlocks(const std::uint8_t* front, std::uint64_t fileSize, RosterDocument& doc) {
+  doc.StoredCrc = ReadU32LE(front);
+  const std::uint8_t* header = front + kCrcSize;
   doc.PlayerCount = ReadU32LE(header + kPlayerCountOffset);
   doc.PoolBase = ReadU32LE(header + kPoolBaseOffset) - kPoolBaseBias;
   if (doc.PlayerCount == 0 || doc.PlayerCount > kMaxPlayers)
@@ -42,41 +32,68 @@ Blocks FindBlocks(std::span<const std::uint8_t> file, RosterDocument& doc) {
                       " players, so this is not a roster the program can open");
 
   const std::size_t recordsEnd = kFirstRecordOffset + std::size_t{doc.PlayerCount} * kRecordSize;
-  if (recordsEnd > file.size()) throw InOutError(100, kReadBeyondEnd);
+  if (recordsEnd > fileSize) throw InOutError(100, kReadBeyondEnd);
   const std::uint32_t poolStart = ReadU32LE(header + kPoolOffsetOffset) + kPoolOffsetBias;
   if (poolStart < recordsEnd) throw RangeError();
-  if (poolStart > file.size() || kPoolSize > file.size() - poolStart)
+  if (poolStart > fileSize || kPoolSize > fileSize - poolStart)
     throw InOutError(100, kReadBeyondEnd);
   return {recordsEnd, poolStart};
 }
 
-// Every block but the records.
-void SliceOuterBlocks(std::span<const std::uint8_t> file, const Blocks& at, RosterDocument& doc) {
-  doc.Header = Slice(file, kCrcSize, kHeaderSize);
-  doc.MiddleBlock = Slice(file, at.recordsEnd, at.poolStart - at.recordsEnd);
-  doc.NamePool = Slice(file, at.poolStart, kPoolSize);
-  doc.Tail = Slice(file, at.poolStart + kPoolSize, file.size() - at.poolStart - kPoolSize);
+// Reads a roster of `fileSize` bytes block by block, each straight into its
+// place: `read` fills a span from the file's next bytes.
+template <typename Read>
+RosterDocument ReadBlocks(std::uint64_t fileSize, Read&& read) {
+  if (fileSize > kMaxRosterFileSize)
+    throw RosterError("The file is too large to be a roster: it has " + std::to_string(fileSize) +
+                      " bytes, and no roster reaches " + std::to_string(kMaxRosterFileSize >> 20) +
+                      " MB");
+  if (fileSize < kFirstRecordOffset) throw InOutError(100, kReadBeyondEnd);
+  RosterDocument doc;
+  std::vector<std::uint8_t> front(kFirstRecordOffset);
+  read(std::span(front));
+  const Blocks at = FindBlocks(front.data(), fileSize, doc);
+  front.erase(front.begin(), front.begin() + kCrcSize);
+  doc.Header = std::move(front);
+  const auto block = [&](std::vector<std::uint8_t>& into, std::uint64_t size) {
+    into.resize(static_cast<std::size_t>(size));
+    read(std::span(into));
+  };
+  block(doc.Players, at.recordsEnd - kFirstRecordOffset);
+  block(doc.MiddleBlock, at.poolStart - at.recordsEnd);
+  block(doc.NamePool, kPoolSize);
+  block(doc.Tail, fileSize - at.poolStart - kPoolSize);
   doc.Bank = ParseNamePool(doc.NamePool);
+  doc.CrcMatches = ContentCrc(doc) == doc.StoredCrc;
+  return doc;
 }
 
 }  // namespace
 
-RosterDocument ReadRosterDocument(std::span<const std::uint8_t> file) {
-  RosterDocument doc;
-  const Blocks at = FindBlocks(file, doc);
-  SliceOuterBlocks(file, at, doc);
-  doc.Players = Slice(file, kFirstRecordOffset, at.recordsEnd - kFirstRecordOffset);
-  return doc;
+std::uint32_t ContentCrc(const RosterDocument& doc) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (const auto* block : {&doc.Header, &doc.Players, &doc.MiddleBlock, &doc.NamePool, &doc.Tail})
+    crc = Crc32Update(block->data(), block->size(), crc);
+  return ~crc;
 }
 
-RosterDocument ReadRosterDocument(std::vector<std::uint8_t>&& file) {
+RosterDocument ReadRosterDocument(std::span<const std::uint8_t> file) {
+  std::size_t at = 0;
+  return ReadBlocks(file.size(), [&](std::span<std::uint8_t> into) {
+    std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(at), into.size(), into.begin());
+    at += into.size();
+  });
+}
+
+RosterDocument ReadRosterDocument(const std::filesystem::path& path, FileAccess access,
+                                  FileStamp* stamp) {
   RosterDocument doc;
-  const Blocks at = FindBlocks(file, doc);
-  SliceOuterBlocks(file, at, doc);
-  // The records stay where they were read: a large roster is not held twice.
-  file.resize(at.recordsEnd);
-  file.erase(file.begin(), file.begin() + kFirstRecordOffset);
-  doc.Players = std::move(file);
+  ReadFile(
+      path, access,
+      [&](FileReader& file) {
+        doc = ReadBlocks(file.size(), [&](std::span<std::uint8_t> into) { file.read(into); });
+      },
+      stamp);
   return doc;
 }
 
@@ -87,6 +104,7 @@ LoadedRoster Decoded(RosterDocument document) {
   roster.Document = std::move(document);
   DecodePlayers(roster.Document, roster.Table);
   roster.Names = ListNameBank(roster.Document.Bank);
+  roster.CrcMatches = roster.Document.CrcMatches;
   return roster;
 }
 
@@ -96,12 +114,9 @@ LoadedRoster LoadRosterFromBytes(std::span<const std::uint8_t> file) {
   return Decoded(ReadRosterDocument(file));
 }
 
-LoadedRoster LoadRoster(const std::filesystem::path& path) {
+LoadedRoster LoadRoster(const std::filesystem::path& path, FileAccess access) {
   FileStamp stamp;
-  // Opened for writing too, so a roster that could not be saved back is
-  // refused at once.
-  LoadedRoster roster =
-      Decoded(ReadRosterDocument(ReadWholeFile(path, FileAccess::ReadWrite, &stamp)));
+  LoadedRoster roster = Decoded(ReadRosterDocument(path, access, &stamp));
   roster.Stamp = stamp;
   return roster;
 }
@@ -162,7 +177,18 @@ SaveOutcome Save(RosterDocument& doc, const std::filesystem::path& path,
                  const RecordEncoder& encode, const SaveOptions& options) {
   std::vector<std::uint8_t> image;
   BuildImage(doc, namesData, namesLength, encode, image);
-  const SaveOutcome outcome = SaveFile(path, image, options);
+  SaveOptions checked = options;
+  checked.wholeContent = [&doc](std::span<const std::uint8_t> old) {
+    const bool whole =
+        old.size() >= kCrcSize && ReadU32LE(old.data()) == Crc32(old.subspan(kCrcSize));
+    if (!whole && doc.CrcMatches)
+      throw RosterError(
+          "The roster on disk no longer matches its CRC-32, as it did when it was opened or "
+          "last saved: it was damaged since (a save cut short, or another program), and is "
+          "not saved over. Move it away or put its backup back, then save again");
+    return whole;
+  };
+  const SaveOutcome outcome = SaveFile(path, image, checked);
 
   // What was written is now the document.
   const std::span<const std::uint8_t> written(image);
@@ -179,6 +205,7 @@ SaveOutcome Save(RosterDocument& doc, const std::filesystem::path& path,
     doc.Bank[k].P = offsets[k];
   }
   doc.StoredCrc = ReadU32LE(image.data());
+  doc.CrcMatches = true;
   return outcome;
 }
 

@@ -65,6 +65,7 @@ inline constexpr const char* kFileNotFound = "File not found";
 inline constexpr const char* kPathNotFound = "Path not found";
 inline constexpr const char* kTooManyOpenFiles = "Too many open files";
 inline constexpr const char* kDiskFull = "Disk full";
+inline constexpr const char* kTooManyLinks = "Too many levels of symbolic links";
 
 // The runtime's text for a system error code it has no name for.
 std::string IoErrorText(int code);

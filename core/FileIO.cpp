@@ -19,6 +19,10 @@ std::string IoErrorText(int code) {
 
 void ThrowIoError(int err) {
   switch (err) {
+#ifdef ELOOP
+    case ELOOP:
+      throw InOutError(err, std::string(kTooManyLinks) + " (" + IoErrorText(err) + ")");
+#endif
     case ENOENT:
       throw InOutError(err, kFileNotFound);
     case ENOTDIR:
@@ -61,10 +65,6 @@ std::size_t NextChunk(std::size_t written, std::size_t total) {
   return FaultHook() ? FaultHook()(written, chunk) : chunk;
 }
 
-FileStamp StampOf(std::int64_t modifiedNs, std::span<const std::uint8_t> bytes) {
-  return {static_cast<std::uint64_t>(bytes.size()), modifiedNs, Crc32(bytes)};
-}
-
 ContentWriter WholeContent(std::span<const std::uint8_t> bytes) {
   return [bytes](const ContentSink& put) { put(bytes); };
 }
@@ -80,16 +80,31 @@ WrittenContent WriteContent(const ContentWriter& content,
   return written;
 }
 
-void KeepBackup(
-    const std::filesystem::path& requested, const std::filesystem::path& target,
-    SaveOutcome& outcome,
-    const std::function<void(const std::filesystem::path&, std::span<const std::uint8_t>)>& save) {
+void LookBeforeReplacing(const std::filesystem::path& requested, std::span<const std::uint8_t> old,
+                         const SaveOptions& options, SaveOutcome& outcome,
+                         const BackupWriter& save) {
+  const bool whole = !options.wholeContent || options.wholeContent(old);
+  if (!options.backup) return;
   outcome.backup = BackupPathOf(requested);
+  // A damaged file is kept only where it replaces nothing: an older backup
+  // is the last good copy.
+  if (!whole && BackupExists(requested)) {
+    outcome.olderBackupKept = true;
+    return;
+  }
   try {
-    save(outcome.backup, ReadWholeFile(target));
+    save(outcome.backup, old);
   } catch (const RosterError& e) {
     outcome.backupProblem = e.message();
   }
+}
+
+void RequireBackupForRewrite(const SaveOptions& options, const SaveOutcome& outcome) {
+  if (!options.backup || outcome.backupProblem.empty()) return;
+  throw RosterError("The backup " + Utf8Of(outcome.backup) +
+                    " could not be written: " + WithFullStop(outcome.backupProblem) +
+                    " This file must be rewritten in place, which is not begun without a "
+                    "whole backup");
 }
 
 }  // namespace fileio
@@ -115,13 +130,59 @@ std::string Utf8Of(const std::filesystem::path& path) {
 #endif
 }
 
+void FileReader::read(std::span<std::uint8_t> into) {
+  std::size_t got = 0;
+  while (got < into.size()) {
+    const std::size_t n = readSome_(into.data() + got, into.size() - got);
+    if (n == 0) throw InOutError(100, kReadBeyondEnd);  // the file shrank meanwhile
+    got += n;
+  }
+  crc_ = Crc32Update(into.data(), into.size(), crc_);
+  position_ += into.size();
+}
+
+void ReadFile(const std::filesystem::path& path, FileAccess access,
+              const std::function<void(FileReader&)>& use, FileStamp* stamp) {
+  std::int64_t modifiedNs = 0;
+  fileio::ReadLocked(
+      path, access,
+      [&](FileReader& file) {
+        use(file);
+        if (stamp && file.position() == file.size()) *stamp = {file.size(), modifiedNs, file.crc()};
+      },
+      modifiedNs);
+}
+
+std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path, FileAccess access,
+                                        FileStamp* stamp) {
+  std::vector<std::uint8_t> bytes;
+  ReadFile(
+      path, access,
+      [&](FileReader& file) {
+        bytes.resize(static_cast<std::size_t>(file.size()));
+        file.read(bytes);
+      },
+      stamp);
+  return bytes;
+}
+
 DiskChange CompareWithDisk(const std::filesystem::path& path, const FileStamp& expected) {
   std::uint64_t size = 0;
   std::int64_t modifiedNs = 0;
   if (!fileio::SizeAndTime(path, size, modifiedNs)) return DiskChange::Deleted;
   if (size != expected.size || modifiedNs != expected.modifiedNs) return DiskChange::Changed;
+  // Only the checksum is wanted: the file goes through a small buffer.
   FileStamp now;
-  ReadWholeFile(path, FileAccess::ReadOnly, &now);
+  ReadFile(
+      path, FileAccess::ReadOnly,
+      [](FileReader& file) {
+        std::vector<std::uint8_t> piece(std::min<std::uint64_t>(file.size(), 1 << 20));
+        for (std::uint64_t left = file.size(); left > 0; left -= piece.size()) {
+          piece.resize(static_cast<std::size_t>(std::min<std::uint64_t>(left, piece.size())));
+          file.read(piece);
+        }
+      },
+      &now);
   return now == expected ? DiskChange::None : DiskChange::Changed;
 }
 

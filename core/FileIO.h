@@ -28,10 +28,40 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
-// Reads a regular file whole. With ReadWrite the file must also be writable
-// (a file without any write permission counts as read-only even for root, as
-// the read-only attribute does on Windows): otherwise "File access denied".
-// A device or a pipe is refused before it is opened.
+// An open file, read in order by a caller that puts each piece where it
+// belongs, so that nothing is held twice.
+class FileReader {
+ public:
+  // Reads up to `most` bytes into `into`; 0 at the end of the file.
+  using ReadSome = std::function<std::size_t(std::uint8_t* into, std::size_t most)>;
+  FileReader(std::uint64_t size, ReadSome readSome) : size_(size), readSome_(std::move(readSome)) {}
+  // The size when it was opened: a caller may refuse the file before reading.
+  std::uint64_t size() const { return size_; }
+  std::uint64_t position() const { return position_; }
+  // Fills `into` from the next bytes; "Read beyond end of file" if there are
+  // fewer.
+  void read(std::span<std::uint8_t> into);
+  // The CRC-32 of every byte read so far.
+  std::uint32_t crc() const { return ~crc_; }
+
+ private:
+  std::uint64_t size_;
+  ReadSome readSome_;
+  std::uint64_t position_ = 0;
+  std::uint32_t crc_ = 0xFFFFFFFFu;
+};
+
+// Opens a regular file and gives it to `use` to read, holding a shared lock
+// on it meanwhile: a save rewriting the file in place holds an exclusive one,
+// so what is read is one whole version of the file. With ReadWrite the file
+// must also be writable (a file without any write permission counts as
+// read-only even for root, as the read-only attribute does on Windows):
+// otherwise "File access denied". A device or a pipe is refused before it is
+// opened. `stamp` is filled when `use` has read the file to its end.
+void ReadFile(const std::filesystem::path& path, FileAccess access,
+              const std::function<void(FileReader&)>& use, FileStamp* stamp = nullptr);
+
+// Reads a regular file whole, as ReadFile does.
 std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path,
                                         FileAccess access = FileAccess::ReadOnly,
                                         FileStamp* stamp = nullptr);
@@ -42,9 +72,16 @@ enum class DiskChange { None, Changed, Deleted };
 // size, modification time and content.
 DiskChange CompareWithDisk(const std::filesystem::path& path, const FileStamp& expected);
 
+// Tells whether a file's content is whole by the file's own measure (a
+// roster's CRC-32); it may throw to refuse saving over it.
+using WholeContentCheck = std::function<bool(std::span<const std::uint8_t>)>;
+
 struct SaveOptions {
   // First keep the file as it is on disk in NAME.bak beside it.
   bool backup = false;
+  // Looks at the file on disk just before it is replaced, read under a lock.
+  // A file it finds damaged never replaces an older backup.
+  WholeContentCheck wholeContent = nullptr;
 };
 
 struct SaveOutcome {
@@ -52,6 +89,8 @@ struct SaveOutcome {
   bool inPlace = false;          // the file itself was rewritten, not replaced
   std::filesystem::path backup;  // NAME.bak when one was asked for
   std::string backupProblem;     // why it could not be kept; empty when it was
+  // The file on disk was damaged, so the older backup was left as it was.
+  bool olderBackupKept = false;
 };
 
 // The backup beside a file: NAME.bak.
@@ -66,11 +105,13 @@ bool BackupExists(const std::filesystem::path& path);
 // file is always the old content or the new. Where a rename would lose
 // something of the file (more than one link, an attribute that cannot be
 // copied, an owner or group the user cannot give, a folder the user may not
-// write, a sticky folder), the file is rewritten in place after the backup
-// is safe. A file the user may not write is refused ("File access denied"),
-// on Windows also one with the read-only attribute. On failure the error is
-// thrown and the temporary removed; a failure while rewriting in place is
-// an IncompleteSaveError.
+// write, a sticky folder), the file is rewritten in place under an exclusive
+// lock, after the backup is safe: a backup asked for that cannot be written
+// refuses such a save (on the rename path it is only reported). A file the
+// user may not write is refused ("File access denied"), on Windows also one
+// with the read-only attribute. On failure the error is thrown and the
+// temporary removed; a failure while rewriting in place is an
+// IncompleteSaveError.
 SaveOutcome SaveFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                      const SaveOptions& options = {});
 

@@ -15,9 +15,6 @@ namespace orrimax::fileio {
 // chunk, or what the test hook makes of it (0 means the disk is full).
 std::size_t NextChunk(std::size_t written, std::size_t total);
 
-// The stamp of bytes read or written, with the file's modification time.
-FileStamp StampOf(std::int64_t modifiedNs, std::span<const std::uint8_t> bytes);
-
 // A content given whole.
 ContentWriter WholeContent(std::span<const std::uint8_t> bytes);
 
@@ -37,11 +34,24 @@ WrittenContent WriteContent(const ContentWriter& content,
 // false when there is no such file. Other failures throw.
 bool SizeAndTime(const std::filesystem::path& path, std::uint64_t& size, std::int64_t& modifiedNs);
 
-// Keeps `target` as it is now in NAME.bak beside `requested`, written whole
-// by `save`. A failure does not stop the save: it is noted in `outcome`.
-void KeepBackup(
-    const std::filesystem::path& requested, const std::filesystem::path& target,
-    SaveOutcome& outcome,
-    const std::function<void(const std::filesystem::path&, std::span<const std::uint8_t>)>& save);
+// Opens `path` for ReadFile: checks, the shared lock, and a reader of its
+// bytes given to `use`; `modifiedNs` is the file's modification time.
+void ReadLocked(const std::filesystem::path& path, FileAccess access,
+                const std::function<void(FileReader&)>& use, std::int64_t& modifiedNs);
+
+// What a save does with the file it is about to replace, read whole under a
+// lock: checks it with the options' wholeContent (which may refuse the save)
+// and, when asked, keeps it in NAME.bak beside `requested`, written whole by
+// `save`. A damaged file does not replace an older backup. A backup that
+// cannot be written is noted in `outcome`.
+using BackupWriter =
+    std::function<void(const std::filesystem::path&, std::span<const std::uint8_t>)>;
+void LookBeforeReplacing(const std::filesystem::path& requested, std::span<const std::uint8_t> old,
+                         const SaveOptions& options, SaveOutcome& outcome,
+                         const BackupWriter& save);
+
+// Refuses to rewrite a file in place when the backup asked for is missing:
+// killed part-way, the rewrite would leave no whole copy anywhere.
+void RequireBackupForRewrite(const SaveOptions& options, const SaveOutcome& outcome);
 
 }  // namespace orrimax::fileio

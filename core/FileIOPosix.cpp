@@ -52,16 +52,42 @@ class Fd {
   throw InOutError(EACCES, kFileAccessDenied);
 }
 
+// Waits for a lock (LOCK_SH or LOCK_EX) on the whole file.
+void Lock(int fd, int operation) {
+  while (::flock(fd, operation) != 0)
+    if (errno != EINTR) ThrowIoError(errno);
+}
+
+// Reads up to `most` bytes at `offset`; 0 at the end of the file.
+std::size_t ReadAt(int fd, std::uint8_t* into, std::size_t most, std::uint64_t offset) {
+  for (;;) {
+    const ssize_t n = ::pread(fd, into, most, static_cast<off_t>(offset));
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) ThrowIoError(errno);
+  }
+}
+
+// The whole content of an open file, whose lock the caller holds.
+std::vector<std::uint8_t> ReadAll(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) ThrowIoError(errno);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
+  FileReader reader(bytes.size(),
+                    [fd, offset = std::uint64_t{0}](std::uint8_t* into, std::size_t most) mutable {
+                      const std::size_t n = ReadAt(fd, into, most, offset);
+                      offset += n;
+                      return n;
+                    });
+  reader.read(bytes);
+  return bytes;
+}
+
 bool HasNoWritePermission(const struct stat& st) {
   return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
 std::int64_t ModifiedNs(const struct stat& st) {
   return std::int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
-}
-
-FileStamp StampOf(const struct stat& st, std::span<const std::uint8_t> bytes) {
-  return fileio::StampOf(ModifiedNs(st), bytes);
 }
 
 // Writes a piece at the file's position (or at `offset` + `written` when
@@ -258,15 +284,25 @@ bool ReplaceByRename(const fs::path& target, const ContentWriter& content, int o
   return true;
 }
 
-// The file itself, rewritten and flushed; another save doing the same waits.
-void RewriteInPlace(const fs::path& target, const ContentWriter& content, FileStamp& stamp) {
-  Fd fd(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+// The file itself, rewritten and flushed under an exclusive lock: every
+// read of it that a save depends on waits meanwhile. What it held is looked
+// at under the same lock, and kept as the backup unless that was done
+// already (`lookedAt`).
+void RewriteInPlace(const fs::path& requested, const fs::path& target, const ContentWriter& content,
+                    const SaveOptions& options, bool lookedAt, SaveOutcome& outcome,
+                    const fileio::BackupWriter& saveBackup) {
+  Fd fd(::open(target.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) ThrowIoError(errno);
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) ThrowIoError(errno);
   if (!S_ISREG(st.st_mode)) DeniedAccess();
-  while (::flock(fd.get(), LOCK_EX) != 0)
-    if (errno != EINTR) ThrowIoError(errno);
+  Lock(fd.get(), LOCK_EX);
+  if (options.wholeContent || (options.backup && !lookedAt)) {
+    SaveOptions look = options;
+    look.backup = options.backup && !lookedAt;
+    fileio::LookBeforeReplacing(requested, ReadAll(fd.get()), look, outcome, saveBackup);
+  }
+  fileio::RequireBackupForRewrite(options, outcome);
   std::size_t written = 0;
   fileio::WrittenContent wrote;
   try {
@@ -284,7 +320,8 @@ void RewriteInPlace(const fs::path& target, const ContentWriter& content, FileSt
   if (::fstat(fd.get(), &done) == 0 && (done.st_mode & 07777) != (st.st_mode & 07777) &&
       ::fchmod(fd.get(), st.st_mode & 07777) == 0)
     ::fstat(fd.get(), &done);
-  stamp = wrote.stamp(ModifiedNs(done));
+  outcome.stamp = wrote.stamp(ModifiedNs(done));
+  outcome.inPlace = true;
   fd.close();
 }
 
@@ -296,39 +333,48 @@ SaveOutcome Save(const fs::path& requested, const ContentWriter& content,
   struct stat st {};
   const bool exists = original.get() >= 0;
   if (!exists && errno != ENOENT) ThrowIoError(errno);
-  if (exists) {
-    if (::fstat(original.get(), &st) != 0) ThrowIoError(errno);
-    // What the user may not write is refused, even where a rename could
-    // replace it: it is not theirs to change.
-    if (!S_ISREG(st.st_mode) || HasNoWritePermission(st) ||
-        ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-      DeniedAccess();
+  if (!exists) {
+    if (!ReplaceByRename(target, content, -1, nullptr, newMode, outcome.stamp)) DeniedAccess();
+    return outcome;
   }
-
-  if (options.backup && exists)
-    fileio::KeepBackup(requested, target, outcome, [&](const fs::path& backup, auto old) {
-      Save(backup, fileio::WholeContent(old), {}, st.st_mode & 0777);
-    });
-
-  if (exists) {
-    struct stat folder {};
-    const bool sticky = ::stat(FolderOf(target).c_str(), &folder) == 0 &&
-                        (folder.st_mode & S_ISVTX) && st.st_uid != ::geteuid();
-    if (st.st_nlink > 1 || sticky ||
-        !ReplaceByRename(target, content, original.get(), &st, 0, outcome.stamp)) {
-      RewriteInPlace(target, content, outcome.stamp);
-      outcome.inPlace = true;
-    }
-  } else if (!ReplaceByRename(target, content, -1, nullptr, newMode, outcome.stamp)) {
+  if (::fstat(original.get(), &st) != 0) ThrowIoError(errno);
+  // What the user may not write is refused, even where a rename could
+  // replace it: it is not theirs to change.
+  if (!S_ISREG(st.st_mode) || HasNoWritePermission(st) ||
+      ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
     DeniedAccess();
+
+  const fileio::BackupWriter saveBackup = [&](const fs::path& backup, auto old) {
+    // Another name of the file itself is no backup (and its rewrite would
+    // wait for this save's own lock).
+    struct stat same {};
+    if (::stat(backup.c_str(), &same) == 0 && same.st_dev == st.st_dev && same.st_ino == st.st_ino)
+      throw RosterError("it is another name of the file itself");
+    Save(backup, fileio::WholeContent(old), {}, st.st_mode & 0777);
+  };
+  struct stat folder {};
+  const bool sticky = ::stat(FolderOf(target).c_str(), &folder) == 0 &&
+                      (folder.st_mode & S_ISVTX) && st.st_uid != ::geteuid();
+  bool lookedAt = false;
+  if (st.st_nlink == 1 && !sticky) {
+    if (options.backup || options.wholeContent) {
+      Lock(original.get(), LOCK_SH);
+      fileio::LookBeforeReplacing(requested, ReadAll(original.get()), options, outcome, saveBackup);
+      ::flock(original.get(), LOCK_UN);
+      lookedAt = true;
+    }
+    if (ReplaceByRename(target, content, original.get(), &st, 0, outcome.stamp)) return outcome;
   }
+  RewriteInPlace(requested, target, content, options, lookedAt, outcome, saveBackup);
   return outcome;
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path, FileAccess access,
-                                        FileStamp* stamp) {
+namespace fileio {
+
+void ReadLocked(const std::filesystem::path& path, FileAccess access,
+                const std::function<void(FileReader&)>& use, std::int64_t& modifiedNs) {
   // A pipe blocks its opener until a writer comes: look before opening, and
   // never wait in the open, should the name change hands in between.
   struct stat named {};
@@ -343,24 +389,20 @@ std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path, FileA
   // Windows refuses to open such a thing as a file.
   if (!S_ISREG(st.st_mode)) DeniedAccess();
   if (access == FileAccess::ReadWrite && HasNoWritePermission(st)) DeniedAccess();
-
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowIoError(errno);
-    }
-    if (n == 0) break;  // the file shrank meanwhile
-    got += static_cast<std::size_t>(n);
-  }
-  bytes.resize(got);
-  if (stamp) *stamp = StampOf(st, bytes);
-  return bytes;
+  Lock(fd.get(), LOCK_SH);
+  // Looked at again under the lock: a rewrite in place may have just ended.
+  if (::fstat(fd.get(), &st) != 0) ThrowIoError(errno);
+  modifiedNs = ModifiedNs(st);
+  const int handle = fd.get();
+  FileReader reader(
+      static_cast<std::uint64_t>(st.st_size),
+      [handle, offset = std::uint64_t{0}](std::uint8_t* into, std::size_t most) mutable {
+        const std::size_t n = ReadAt(handle, into, most, offset);
+        offset += n;
+        return n;
+      });
+  use(reader);
 }
-
-namespace fileio {
 
 bool SizeAndTime(const std::filesystem::path& path, std::uint64_t& size, std::int64_t& modifiedNs) {
   struct stat st {};

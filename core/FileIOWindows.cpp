@@ -141,6 +141,45 @@ std::int64_t ModifiedNs(HANDLE h) {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+// Waits for a lock on the whole file, shared or exclusive; closing the
+// handle releases it.
+void Lock(HANDLE h, bool exclusive) {
+  OVERLAPPED at{};
+  if (!::LockFileEx(h, exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0, 0, MAXDWORD, MAXDWORD, &at))
+    ThrowLastError();
+}
+
+// Reads up to `most` bytes at the handle's position; 0 at the end.
+std::size_t ReadSome(HANDLE h, std::uint8_t* into, std::size_t most) {
+  constexpr std::size_t kChunk = 1 << 24;
+  DWORD n = 0;
+  if (!::ReadFile(h, into, static_cast<DWORD>(std::min(kChunk, most)), &n, nullptr))
+    ThrowLastError();
+  return n;
+}
+
+std::uint64_t SizeOf(HANDLE h) {
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(h, &size)) ThrowLastError();
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+void MoveTo(HANDLE h, std::int64_t offset) {
+  LARGE_INTEGER at{};
+  at.QuadPart = offset;
+  if (!::SetFilePointerEx(h, at, nullptr, FILE_BEGIN)) ThrowLastError();
+}
+
+// The whole content of an open file, whose lock the caller holds.
+std::vector<std::uint8_t> ReadAll(HANDLE h) {
+  MoveTo(h, 0);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(SizeOf(h)));
+  FileReader reader(bytes.size(),
+                    [h](std::uint8_t* into, std::size_t most) { return ReadSome(h, into, most); });
+  reader.read(bytes);
+  return bytes;
+}
+
 // Writes a piece at the handle's position, adding to `written` what reached
 // the file.
 void WriteAll(HANDLE h, std::span<const std::uint8_t> bytes, std::size_t& written) {
@@ -258,6 +297,20 @@ Existing Examine(const std::wstring& target) {
           given ? given : FILE_ATTRIBUTE_NORMAL};
 }
 
+// Whether two names lead to one file (false when either is missing).
+bool SameFile(const std::wstring& a, const std::wstring& b) {
+  BY_HANDLE_FILE_INFORMATION info[2]{};
+  const std::wstring* names[2] = {&a, &b};
+  for (int k = 0; k < 2; ++k) {
+    Handle h(::CreateFileW(names[k]->c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!h.valid() || !::GetFileInformationByHandle(h.get(), &info[k])) return false;
+  }
+  return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
+         info[0].nFileIndexHigh == info[1].nFileIndexHigh &&
+         info[0].nFileIndexLow == info[1].nFileIndexLow;
+}
+
 FileStamp StampOfFile(const std::wstring& path, const fileio::WrittenContent& wrote) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) ThrowLastError();
@@ -305,13 +358,24 @@ bool ReplaceByRename(const fs::path& target, const Existing& existing, const Con
   return true;
 }
 
-// The file itself, rewritten and flushed; another save doing the same
-// waits a moment, as the file is shared for reading only meanwhile.
-void RewriteInPlace(const fs::path& target, const ContentWriter& content, FileStamp& stamp) {
-  Handle h(
-      OpenRetrying(Wide(target), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING));
+// The file itself, rewritten and flushed under an exclusive lock: every
+// read of it that a save depends on waits meanwhile, as does another save
+// doing the same. What it held is looked at under the same lock, and kept
+// as the backup unless that was done already (`lookedAt`).
+void RewriteInPlace(const fs::path& target, const ContentWriter& content,
+                    const SaveOptions& options, bool lookedAt, SaveOutcome& outcome,
+                    const fileio::BackupWriter& saveBackup) {
+  Handle h(OpenRetrying(Wide(target), GENERIC_READ | GENERIC_WRITE, kShareAll, OPEN_EXISTING));
   if (!h.valid()) ThrowLastError();
   if (::GetFileType(h.get()) != FILE_TYPE_DISK) DeniedAccess();
+  Lock(h.get(), true);
+  if (options.wholeContent || (options.backup && !lookedAt)) {
+    SaveOptions look = options;
+    look.backup = options.backup && !lookedAt;
+    fileio::LookBeforeReplacing(target, ReadAll(h.get()), look, outcome, saveBackup);
+  }
+  fileio::RequireBackupForRewrite(options, outcome);
+  MoveTo(h.get(), 0);
   std::size_t written = 0;
   fileio::WrittenContent wrote;
   try {
@@ -323,23 +387,34 @@ void RewriteInPlace(const fs::path& target, const ContentWriter& content, FileSt
     if (written == 0) throw;
     throw IncompleteSaveError(e.code(), e.message());
   }
-  stamp = wrote.stamp(ModifiedNs(h.get()));
+  outcome.stamp = wrote.stamp(ModifiedNs(h.get()));
+  outcome.inPlace = true;
   h.close();
 }
 
 SaveOutcome Save(const fs::path& target, const ContentWriter& content, const SaveOptions& options) {
   SaveOutcome outcome;
   const Existing existing = Examine(Wide(target));
-  if (options.backup && existing.exists)
-    fileio::KeepBackup(target, target, outcome, [](const fs::path& backup, auto old) {
-      Save(backup, fileio::WholeContent(old), {});
-    });
   if (!existing.exists) {
     if (!ReplaceByRename(target, existing, content, outcome.stamp)) DeniedAccess();
-  } else if (existing.keepInPlace || !ReplaceByRename(target, existing, content, outcome.stamp)) {
-    RewriteInPlace(target, content, outcome.stamp);
-    outcome.inPlace = true;
+    return outcome;
   }
+  const fileio::BackupWriter saveBackup = [&](const fs::path& backup, auto old) {
+    // Another name of the file itself is no backup (and its rewrite would
+    // wait for this save's own lock).
+    if (SameFile(Wide(target), Wide(backup)))
+      throw RosterError("it is another name of the file itself");
+    Save(backup, fileio::WholeContent(old), {});
+  };
+  bool lookedAt = false;
+  if (!existing.keepInPlace) {
+    if (options.backup || options.wholeContent) {
+      fileio::LookBeforeReplacing(target, ReadWholeFile(target), options, outcome, saveBackup);
+      lookedAt = true;
+    }
+    if (ReplaceByRename(target, existing, content, outcome.stamp)) return outcome;
+  }
+  RewriteInPlace(target, content, options, lookedAt, outcome, saveBackup);
   return outcome;
 }
 
@@ -361,8 +436,10 @@ bool SizeAndTime(const std::filesystem::path& path, std::uint64_t& size, std::in
 
 }  // namespace fileio
 
-std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path, FileAccess access,
-                                        FileStamp* stamp) {
+namespace fileio {
+
+void ReadLocked(const std::filesystem::path& path, FileAccess access,
+                const std::function<void(FileReader&)>& use, std::int64_t& modifiedNs) {
   const std::wstring wide = Wide(path);
   const DWORD attributes = ::GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) ThrowLastError();
@@ -374,24 +451,16 @@ std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path, FileA
   if (!h.valid()) ThrowLastError();
   // A device or a pipe has no fixed size to hold in memory.
   if (::GetFileType(h.get()) != FILE_TYPE_DISK) DeniedAccess();
-  LARGE_INTEGER size{};
-  if (!::GetFileSizeEx(h.get(), &size)) ThrowLastError();
-
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.QuadPart));
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    constexpr std::size_t kChunk = 1 << 24;
-    DWORD n = 0;
-    if (!::ReadFile(h.get(), bytes.data() + got,
-                    static_cast<DWORD>(std::min(kChunk, bytes.size() - got)), &n, nullptr))
-      ThrowLastError();
-    if (n == 0) break;  // the file shrank meanwhile
-    got += n;
-  }
-  bytes.resize(got);
-  if (stamp) *stamp = fileio::StampOf(ModifiedNs(h.get()), bytes);
-  return bytes;
+  Lock(h.get(), false);
+  modifiedNs = ModifiedNs(h.get());
+  const HANDLE handle = h.get();
+  FileReader reader(SizeOf(handle), [handle](std::uint8_t* into, std::size_t most) {
+    return ReadSome(handle, into, most);
+  });
+  use(reader);
 }
+
+}  // namespace fileio
 
 SaveOutcome SaveFile(const std::filesystem::path& path, const ContentWriter& content,
                      const SaveOptions& options) {

@@ -139,6 +139,17 @@ void TForm1::OpenRoster(const QString& path) {
   PageControl1->show();
   (PageControl1->currentWidget() == NamesSht ? NamesB : Players)->setFocus();
   UpdateEditState();
+  // Hand-patched rosters are common, so such a roster opens; but a save cut
+  // short looks the same, and the user should know where the last good copy is.
+  if (!roster.CrcMatches) {
+    const QString backup = QDir::toNativeSeparators(path + ".bak");
+    showWarning("The stored CRC-32 of the roster " + QDir::toNativeSeparators(path) +
+                " does not match its content: it was changed by hand, or a save of it was cut "
+                "short. It is opened all the same" +
+                (BackupExists(ToPath(path))
+                     ? "; its backup " + backup + " is kept as it is when it is saved."
+                     : "."));
+  }
 }
 
 void TForm1::SaveRClick() {
@@ -175,6 +186,10 @@ bool TForm1::SaveToDisk() {
       backupTaken_ = true;
       saved = true;
       history_.MarkSaved();
+      if (outcome.olderBackupKept)
+        showWarning("The roster was saved. Its CRC-32 did not match its content, so its backup " +
+                    QDir::toNativeSeparators(ToQString(outcome.backup)) +
+                    " was kept as it was: it holds an older roster.");
       if (!outcome.backupProblem.empty())
         showWarning(
             "The roster was saved, but its backup " +

@@ -252,6 +252,29 @@ TEST_F(CliTest, ImportKeepsTheRosterAsItWasInABackup) {
   EXPECT_EQ(now, ReplaceCell(now, 3, 9, "32"));
 }
 
+TEST_F(CliTest, ARosterWhoseCrcDoesNotMatchIsImportedAndKeepsTheOlderBackup) {
+  const fs::path backup = dir_ / "r.ros.bak";
+  WriteText(dir_ / "t.txt", ReplaceCell(Export(), 3, 9, "30"));
+  gen::WriteBytes(backup, roster_.file);
+  std::vector<std::uint8_t> damaged = roster_.file;
+  damaged[kFirstRecordOffset + 5 * kRecordSize + 14] ^= 1;
+  gen::WriteBytes(rosterPath_, damaged);
+  const Result checked = RunTool({"check", rosterPath_.string()});
+  EXPECT_NE(checked.out.find("its backup " + backup.string() + " may hold it as it was"),
+            std::string::npos)
+      << checked.out;
+  const Result r = RunTool({"import", rosterPath_.string(), "--table", (dir_ / "t.txt").string()});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "orrimax-cli: note: the stored CRC-32 of " + rosterPath_.string() +
+                       " does not match its content (a save cut short, or a change by hand); "
+                       "it is imported all the same\norrimax-cli: note: the backup " +
+                       backup.string() +
+                       " was kept as it was: a roster whose CRC-32 does not match never "
+                       "replaces it\n");
+  EXPECT_EQ(gen::ReadBytes(backup), roster_.file);
+  EXPECT_EQ(RunTool({"check", rosterPath_.string()}).status, 0);
+}
+
 // Splits a CR LF text into its lines, and joins them back.
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

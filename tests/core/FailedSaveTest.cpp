@@ -11,7 +11,9 @@
 #include <windows.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <random>
 #include <thread>
 
@@ -104,6 +106,9 @@ TEST(FailedSave, KilledWhileSavingLeavesTheOldOrTheNewRosterWhole) {
 TEST(FailedSave, ARosterSavedInPlaceWithoutABackupIsWholeOnceTheSaveEnds) {
   GTEST_SKIP() << "needs setuid to act as another user in a folder they may not write";
 }
+TEST(FailedSave, SavesAtOnce) {
+  GTEST_SKIP() << "forks savers and kills them with SIGKILL; Windows: TwoSavesAtOnceBothSucceed";
+}
 #else
 TEST(FailedSave, KilledWhileSavingLeavesTheOldOrTheNewRosterWhole) {
   TempDir dir;
@@ -162,9 +167,128 @@ TEST(FailedSave, KilledWhileSavingLeavesTheOldOrTheNewRosterWhole) {
   RecordProperty("rounds killed with a temporary left", killedMidway);
 }
 
+// ---- Saves of one roster at once, some killed midway ----------------------------
+
+// Each saver gives one column of its own a new value in every player, so a
+// roster read while another save rewrote it shows as a column of two values.
+constexpr int kSavers = 3;
+constexpr std::size_t kRaceRecords = 2500;  // two write chunks, made many by the hook
+
+std::u16string RaceValue(int round) {
+  return round % 2 ? u"40" : u"60";
+}
+
+// The roster every saver starts from: its savers' columns all "40".
+std::vector<std::uint8_t> RaceRoster() {
+  gen::RosterShape shape;
+  shape.players = kRaceRecords;
+  shape.values = gen::FieldValues::Realistic;
+  LoadedRoster roster = LoadRosterFromBytes(gen::GenerateRoster(shape).file);
+  for (int k = 0; k < kSavers; ++k)
+    for (std::size_t r = 1; r <= kRaceRecords; ++r) roster.Table[22 + k].set(r, u"40");
+  return test::Rebuild(roster);
+}
+
+// A whole roster whose every saver's column holds one value throughout.
+::testing::AssertionResult WholeAndUntorn(const std::vector<std::uint8_t>& bytes) {
+  if (!IsWholeRoster(bytes)) return ::testing::AssertionFailure() << "its CRC-32 does not match";
+  for (int k = 0; k < kSavers; ++k) {
+    const std::uint8_t first = bytes[kFirstRecordOffset + 436 + k];
+    for (std::size_t r = 1; r < kRaceRecords; ++r)
+      if (bytes[kFirstRecordOffset + r * kRecordSize + 436 + k] != first)
+        return ::testing::AssertionFailure() << "column " << 22 + k << " is torn at record " << r;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Saves as the tool's import does, `rounds` times (forever when negative),
+// each write slowed to make the races likely; exits 0 when every save
+// succeeded.
+[[noreturn]] void SaveInTurns(const std::filesystem::path& path, int saver, int rounds) {
+  SetWriteFaultHookForTesting([](std::size_t, std::size_t chunk) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return std::min<std::size_t>(chunk, 64 * 1024);
+  });
+  for (int round = 0; rounds < 0 || round < rounds; ++round) {
+    try {
+      LoadedRoster roster = LoadRoster(path);
+      for (std::size_t r = 1; r <= kRaceRecords; ++r)
+        roster.Table[22 + saver].set(r, RaceValue(round));
+      SaveRoster(roster.Document, path, roster.Table, roster.Names.Data, roster.Names.Length,
+                 {.backup = true});
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "saver %d, round %d: %s\n", saver, round, e.what());
+      ::_exit(1);
+    }
+  }
+  ::_exit(0);
+}
+
+class SavesAtOnce : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    gen::WriteBytes(path_, RaceRoster());
+    // A second link makes every save rewrite the roster in place.
+    if (GetParam()) std::filesystem::create_hard_link(path_, dir_ / "linked.ROS");
+  }
+  TempDir dir_;
+  const std::filesystem::path path_ = dir_ / "r.ROS";
+};
+
+TEST_P(SavesAtOnce, AllSucceedAndLeaveOneWholeRosterAndAWholeBackup) {
+  pid_t savers[kSavers];
+  for (int k = 0; k < kSavers; ++k)
+    if ((savers[k] = ::fork()) == 0) SaveInTurns(path_, k, 6);
+  for (pid_t saver : savers) {
+    int status = 0;
+    ::waitpid(saver, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_TRUE(WholeAndUntorn(gen::ReadBytes(path_)));
+  EXPECT_TRUE(WholeAndUntorn(gen::ReadBytes(dir_ / "r.ROS.bak")));
+}
+
+TEST_P(SavesAtOnce, KilledMidwayLeaveAWholeBackup) {
+  std::mt19937 rng(777);
+  int damaged = 0;
+  for (int round = 0; round < 12; ++round) {
+    pid_t savers[2];
+    for (int k = 0; k < 2; ++k)
+      if ((savers[k] = ::fork()) == 0) SaveInTurns(path_, k, -1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50 + rng() % 400));
+    for (pid_t saver : savers) {
+      ::kill(saver, SIGKILL);
+      ::waitpid(saver, nullptr, 0);
+    }
+    if (std::filesystem::exists(dir_ / "r.ROS.bak")) {
+      ASSERT_TRUE(WholeAndUntorn(gen::ReadBytes(dir_ / "r.ROS.bak"))) << "round " << round;
+    }
+    const std::vector<std::uint8_t> now = gen::ReadBytes(path_);
+    if (!GetParam() || IsWholeRoster(now)) {
+      ASSERT_TRUE(WholeAndUntorn(now)) << "round " << round;
+      continue;
+    }
+    // Cut short while rewriting in place: the next save keeps the backup,
+    // and the user goes back to it.
+    ++damaged;
+    const std::vector<std::uint8_t> backup = gen::ReadBytes(dir_ / "r.ROS.bak");
+    LoadedRoster roster = LoadRoster(path_);
+    SaveRoster(roster.Document, path_, roster.Table, roster.Names.Data, roster.Names.Length,
+               {.backup = true});
+    ASSERT_EQ(gen::ReadBytes(dir_ / "r.ROS.bak"), backup) << "round " << round;
+    gen::WriteBytes(path_, backup);
+  }
+  RecordProperty("rounds that left the roster damaged", damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(FailedSave, SavesAtOnce, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "InPlace" : "ByRename"; });
+
 TEST(FailedSave, ARosterSavedInPlaceWithoutABackupIsWholeOnceTheSaveEnds) {
-  // A folder the user may not write: no temporary, no backup, the file
-  // itself rewritten. A failure part-way says so; the next save mends it.
+  // A folder the user may not write: no temporary, no backup. The first
+  // save of a session, which asks for a backup, is refused; a later one
+  // rewrites the file itself. A failure part-way says so; the next save
+  // mends it.
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
   TempDir dir;
   const auto path = dir / "r.ROS";
@@ -179,18 +303,28 @@ TEST(FailedSave, ARosterSavedInPlaceWithoutABackupIsWholeOnceTheSaveEnds) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+    try {
+      SaveRoster(roster.Document, path, roster.Table, roster.Names.Data, roster.Names.Length,
+                 {.backup = true});
+      ::_exit(4);
+    } catch (const RosterError& e) {
+      if (!std::string(e.what()).starts_with("The backup " + (dir / "r.ROS.bak").string() +
+                                             " could not be written: File access denied. "))
+        ::_exit(5);
+      if (gen::ReadBytes(path) != original) ::_exit(6);
+    }
     SetWriteFaultHookForTesting([](std::size_t written, std::size_t chunk) -> std::size_t {
       if (written > 0) throw InOutError(5, "I/O error 5");
       return chunk / 2;
     });
     try {
-      SaveRoster(roster.Document, path, roster.Table, roster.Names.Data, roster.Names.Length,
-                 {.backup = true});
+      SaveRoster(roster.Document, path, roster.Table, roster.Names.Data, roster.Names.Length);
     } catch (const IncompleteSaveError& e) {
       SetWriteFaultHookForTesting({});
       const SaveOutcome again =
           SaveRoster(roster.Document, path, roster.Table, roster.Names.Data, roster.Names.Length);
       ::_exit(again.inPlace ? 0 : 2);
+    } catch (...) {
     }
     ::_exit(1);
   }

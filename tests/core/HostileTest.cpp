@@ -3,8 +3,11 @@
 // is its own program because it replaces the global allocator to measure.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 
 #include "DB.h"
@@ -209,6 +212,34 @@ TEST(HostileFile, AValidRosterCostsItsTableAndLittleMore) {
   gPeak = before;
   const LoadedRoster roster = LoadRosterFromBytes(file);
   EXPECT_LT(gPeak - before, 40 * file.size());
+}
+
+// A roster's memory is its file's size and its table: each block is read
+// into its place. A file larger than any roster is refused unread.
+TEST(HostileFile, ALargeRosterIsHeldOnceAndAHugeFileIsNotRead) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("orrimax-hostile-" + std::to_string(::getpid()));
+  gen::WriteBytes(path, Valid(20, 300, 40u << 20));
+  std::size_t before = gLive;
+  gPeak = before;
+  LoadRoster(path);
+  // The table of 20 players and a bank of names are small beside it.
+  EXPECT_LT(gPeak - before, (40u << 20) / 4 * 5);
+
+  std::filesystem::resize_file(path, kMaxRosterFileSize + 1);  // sparse: takes no room
+  before = gLive;
+  gPeak = before;
+  std::string message;
+  try {
+    LoadRoster(path);
+  } catch (const RosterError& e) {
+    message = e.what();
+  }
+  std::filesystem::remove(path);
+  EXPECT_EQ(message,
+            "The file is too large to be a roster: it has 268435457 bytes, and no "
+            "roster reaches 256 MB");
+  EXPECT_LT(gPeak - before, 64u * 1024);
 }
 
 }  // namespace

@@ -368,6 +368,80 @@ TEST(Saving, ChangesByOthersAreNoticed) {
   EXPECT_EQ(CompareWithDisk(path, stamp), DiskChange::Deleted);
 }
 
+// ---- A roster whose CRC-32 does not match -----------------------------------------
+
+// A roster cut short while rewritten in place, or patched by hand: opened,
+// noted, saved, but never made the backup over an older one. One that was
+// whole when opened and is damaged at save time is not saved over.
+TEST(Saving, ADamagedRosterNeverReplacesTheBackup) {
+  TempDir dir;
+  const fs::path path = dir / "r.ROS";
+  const Bytes good = gen::GenerateRoster({}).file;
+  Bytes damaged = good;
+  damaged[kFirstRecordOffset + 30] ^= 0x5A;
+  gen::WriteBytes(path, damaged);
+  LoadedRoster roster = LoadRoster(path);
+  EXPECT_FALSE(roster.CrcMatches);
+  const auto save = [&] {
+    return SaveRoster(roster.Document, path, roster.Table, roster.Names.Data, roster.Names.Length,
+                      {.backup = true});
+  };
+  // Without a backup it becomes the first one: it replaces nothing.
+  EXPECT_FALSE(save().olderBackupKept);
+  EXPECT_EQ(gen::ReadBytes(dir / "r.ROS.bak"), damaged);
+  gen::WriteBytes(dir / "r.ROS.bak", good);
+  gen::WriteBytes(path, damaged);
+  roster = LoadRoster(path);
+  EXPECT_TRUE(save().olderBackupKept);
+  EXPECT_EQ(gen::ReadBytes(dir / "r.ROS.bak"), good);
+  EXPECT_TRUE(LoadRoster(path).CrcMatches);
+
+  // Whole when opened, damaged since: refused, on either path.
+  for (const bool linked : {false, true}) {
+    gen::WriteBytes(path, good);
+    if (linked) fs::create_hard_link(path, dir / "other.ROS");
+    roster = LoadRoster(path);
+    EXPECT_TRUE(roster.CrcMatches);
+    gen::WriteBytes(path, damaged);
+    EXPECT_TRUE(MessageOf<RosterError>(save).starts_with(
+        "The roster on disk no longer matches its CRC-32, as it did when it was opened"));
+    EXPECT_EQ(gen::ReadBytes(path), damaged);
+    EXPECT_EQ(gen::ReadBytes(dir / "r.ROS.bak"), good);
+  }
+}
+
+// A file that must be rewritten in place is not begun without its backup;
+// one that can be replaced by rename is saved, with a warning.
+TEST(Saving, ARewriteInPlaceWaitsForItsBackup) {
+  TempDir dir;
+  const fs::path path = dir / "r.ROS";
+  gen::WriteBytes(path, kOld);
+  fs::create_directory(dir / "r.ROS.bak");  // cannot be written
+  fs::create_hard_link(path, dir / "other.ROS");
+  EXPECT_EQ(MessageOf<RosterError>([&] { SaveFile(path, kNew, {.backup = true}); }),
+            "The backup " + Utf8Of(dir / "r.ROS.bak") +
+                " could not be written: File access denied. This file must be rewritten in "
+                "place, which is not begun without a whole backup");
+  EXPECT_EQ(gen::ReadBytes(path), kOld);
+  // A save that asks for no backup (a later one of the session) goes ahead.
+  EXPECT_TRUE(SaveFile(path, kNew).inPlace);
+  EXPECT_EQ(gen::ReadBytes(path), kNew);
+  fs::remove(dir / "other.ROS");
+  EXPECT_EQ(SaveFile(path, kOld, {.backup = true}).backupProblem, "File access denied");
+  EXPECT_EQ(gen::ReadBytes(path), kOld);
+}
+
+#ifndef _WIN32
+TEST(Saving, ALoopOfSymbolicLinksIsSaidInWords) {
+  TempDir dir;
+  fs::create_symlink("b.ROS", dir / "a.ROS");
+  fs::create_symlink("a.ROS", dir / "b.ROS");
+  const std::string loop = "Too many levels of symbolic links (I/O error 40)";
+  EXPECT_EQ(MessageOf<InOutError>([&] { SaveFile(dir / "a.ROS", kNew); }), loop);
+  EXPECT_EQ(MessageOf<InOutError>([&] { LoadRoster(dir / "a.ROS"); }), loop);
+}
+#endif
+
 // ---- Failures --------------------------------------------------------------------
 
 class WriteHook {

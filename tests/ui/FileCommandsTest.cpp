@@ -267,6 +267,36 @@ class FileCommandsTest : public QObject {
     QVERIFY(QDir().rmdir(backup));
   }
 
+  void aRosterWhoseCrcDoesNotMatchOpensWithAWarningAndKeepsTheBackup() {
+    auto form = NewForm();
+    QStringList warnings;
+    form->showWarning = [&](const QString& text) { warnings << text; };
+    const QString backup = path_ + ".bak";
+    gen::WriteBytes(backup.toStdString(), roster_.file);
+    std::vector<std::uint8_t> damaged = roster_.file;
+    damaged[kFirstRecordOffset + 3 * kRecordSize + 14] ^= 1;
+    gen::WriteBytes(path_.toStdString(), damaged);
+    Open(*form, path_);
+    QCOMPARE(warnings,
+             QStringList{"The stored CRC-32 of the roster " + QDir::toNativeSeparators(path_) +
+                         " does not match its content: it was changed by hand, or a "
+                         "save of it was cut short. It is opened all the same; its "
+                         "backup " +
+                         QDir::toNativeSeparators(backup) + " is kept as it is when it is saved."});
+    QVERIFY(form->PageControl1->isVisibleTo(form.get()));
+    form->Players->setCell(7, 4, u"200");
+    form->SaveR->trigger();
+    QVERIFY(errors_.isEmpty());
+    QCOMPARE(warnings.size(), 2);
+    QCOMPARE(warnings[1],
+             "The roster was saved. Its CRC-32 did not match its content, so its "
+             "backup " +
+                 QDir::toNativeSeparators(backup) +
+                 " was kept as it was: it holds an older roster.");
+    QCOMPARE(gen::ReadBytes(backup.toStdString()), roster_.file);
+    QFile::remove(backup);
+  }
+
   void changesByAnotherProgramAreNotOverwrittenUnasked_data() {
     QTest::addColumn<bool>("deleted");
     QTest::addColumn<bool>("overwrite");
@@ -289,6 +319,7 @@ class FileCommandsTest : public QObject {
     form->Players->setCell(7, 4, u"200");
     std::vector<std::uint8_t> theirs = roster_.file;
     theirs[100] ^= 0xFF;
+    WriteU32LE(theirs.data(), Crc32(std::span(theirs).subspan(4)));  // whole, not damaged
     if (deleted)
       QVERIFY(QFile::remove(path_));
     else

@@ -23,16 +23,12 @@ void TForm1::AsStep(const char* name, Grid* grid, const std::function<void()>& c
 
 void TForm1::UndoExecute() {
   // An edit still open becomes the step to take back.
-  Players->hideEditor();
-  CommitNameEdit();
-  history_.End(names_->Balance());
+  EndEditing();
   if (history_.CanUndo()) ApplyStep(history_.Undo(), true);
 }
 
 void TForm1::RedoExecute() {
-  Players->hideEditor();
-  CommitNameEdit();
-  history_.End(names_->Balance());
+  EndEditing();
   if (history_.CanRedo()) ApplyStep(history_.Redo(), false);
 }
 

@@ -108,6 +108,7 @@ void TForm1::PlayersMouseUp() {
 }
 
 void TForm1::SelectAllExecute() {
+  EndEditing();
   Players->setSelection(MakeGridRect(kFirstDataColumn, kLastColumn, 1, Players->rowCount() - 1));
 }
 
@@ -116,7 +117,7 @@ void TForm1::CopyToClipboardExecute() {
 }
 
 void TForm1::PasteFromClipboardExecute() {
-  history_.End(names_->Balance());
+  EndEditing();
   AsStep("Paste", Players, [this] {
     const int lines = PasteTextAtCurrentCell(*Players);
     const int col = Players->col();

@@ -47,6 +47,12 @@ void TForm1::ApplyStep(const EditHistory::Step& step, bool undone) {
 
 void TForm1::UpdateEditState() {
   const bool shown = Close1->isEnabled();
+  // Without a roster these have nothing to act on (a names command would
+  // read the empty grid's cells as numbers).
+  for (QAction* command : {FindNext, SelectAll, CopyToClipboard, PasteFromClipboard, Merge, Create})
+    command->setEnabled(shown);
+  Find->setEnabled(shown);
+  GetID->setEnabled(shown);
   const std::string undo = history_.NextUndoName();
   Undo1->setEnabled(shown && !undo.empty());
   Undo1->setText(undo.empty() ? "Undo" : "Undo " + QString::fromStdString(undo));

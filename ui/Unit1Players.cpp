@@ -35,7 +35,11 @@ Alignment TForm1::PlayersCellAlignment(int col, int row) const {
 }
 
 void TForm1::PlayersDrawCell(int col, int row, const QRect& rect) {
-  DrawCellText(*Players, Players->cellText(col, row), PlayersCellAlignment(col, row), rect);
+  const QString text = Players->cellText(col, row);
+  if (text.size() == 1 && text[0] == QChar(kNumeroSign))
+    DrawNumeroSign(*Players, PlayersCellAlignment(col, row), rect);
+  else
+    DrawCellText(*Players, text, PlayersCellAlignment(col, row), rect);
 }
 
 bool TForm1::PlayersSelectCell(int col, int row) {

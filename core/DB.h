@@ -162,6 +162,12 @@ std::string FailedSaveMessage(const RosterError& error, const std::string& shown
 
 NameBank ParseNamePool(std::span<const std::uint8_t> pool);
 
+// Code units the pool's entries take, terminators included: the pool up to
+// its last zero code unit. Each entry's Length + 1 must add up to it, or
+// the pool's unused rest would move. Read from the pool itself, so that
+// after a save it counts the filler of texts shorter than their Lengths.
+std::int64_t PoolUnitsInUse(std::span<const std::uint8_t> pool);
+
 // The names grid's listing of a bank: header row, then ID, text and Length.
 NamesBankColumns ListNameBank(const NameBank& bank);
 

@@ -147,7 +147,7 @@ void BuildImage(const RosterDocument& doc, const ColumnList& namesData,
     const std::vector<std::uint32_t> offsets = RecomputeNameOffsets(namesLength);
     // The pool keeps its size: what some entries take, others must give up,
     // or the pool's unused rest would move.
-    if (const std::int64_t balance = PoolBalance(doc.Bank, namesLength); balance != 0)
+    if (const std::int64_t balance = PoolBalance(doc.NamePool, namesLength); balance != 0)
       throw RosterError("The Lengths do not keep the name pool's size: the balance is " +
                         std::to_string(balance) + ", and it must be 0");
     encode(records, offsets);

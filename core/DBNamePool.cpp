@@ -76,6 +76,12 @@ NameBank ParseNamePool(std::span<const std::uint8_t> pool) {
   return bank;
 }
 
+std::int64_t PoolUnitsInUse(std::span<const std::uint8_t> pool) {
+  for (std::size_t j = pool.size() & ~std::size_t{1}; j >= 2; j -= 2)
+    if ((pool[j - 2] | pool[j - 1]) == 0) return static_cast<std::int64_t>(j / 2);
+  return 0;
+}
+
 NamesBankColumns ListNameBank(const NameBank& bank) {
   NamesBankColumns names;
   names.Id.reserve(bank.size() + 1, 6 * bank.size(), bank.size() + 1);

@@ -11,9 +11,8 @@ bool FitsLength(std::u16string_view text, std::int64_t length) {
   return static_cast<std::int64_t>(text.size()) <= length;
 }
 
-std::int64_t PoolBalance(const NameBank& loaded, const ColumnList& lengths) {
-  std::int64_t units = 0;  // code units, terminators included
-  for (const Name& entry : loaded) units += static_cast<std::int64_t>(entry.Data.size()) + 1;
+std::int64_t PoolBalance(std::span<const std::uint8_t> pool, const ColumnList& lengths) {
+  std::int64_t units = PoolUnitsInUse(pool);
   for (std::size_t row = 1; row < lengths.size(); ++row)
     units -= std::int64_t{ParseInteger(lengths[row])} + 1;
   return units;

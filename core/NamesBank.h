@@ -23,9 +23,10 @@ inline constexpr int kNamesLengthColumn = 2;
 bool FitsLength(std::u16string_view text, std::int64_t length);
 
 // Code units given up (positive) or overdrawn (negative) by `lengths` (the
-// names grid's Length column) against the pool's entries as `loaded`: 0
-// keeps the pool's size, each entry taking 2 x Length + 2 bytes.
-std::int64_t PoolBalance(const NameBank& loaded, const ColumnList& lengths);
+// names grid's Length column) against the entries of `pool`, the roster's
+// pool as last read or saved: 0 keeps the pool's size, each entry taking
+// 2 x Length + 2 bytes.
+std::int64_t PoolBalance(std::span<const std::uint8_t> pool, const ColumnList& lengths);
 
 class NamesBankEditor {
  public:

@@ -1,6 +1,7 @@
 #include "DrawGrids.h"
 
 #include <QPainter>
+#include <algorithm>
 
 #include "Grid.h"
 
@@ -37,6 +38,44 @@ void DrawCellText(Grid& grid, const QString& text, Alignment alignment, const QR
   painter.setClipRect(rect);
   painter.setPen(grid.penColor());
   painter.drawText(origin.x(), origin.y() + metrics.ascent(), text);
+  painter.restore();
+}
+
+QString NumeroShown(const QFont& font) {
+  return QFontMetrics(font).inFontUcs4(kNumeroSign) ? QString(QChar(kNumeroSign))
+                                                    : QStringLiteral("No.");
+}
+
+void DrawNumeroSign(Grid& grid, Alignment alignment, const QRect& rect) {
+  const QFont& font = grid.font();
+  const QString shown = NumeroShown(font);
+  if (shown.size() != 1) {
+    DrawCellText(grid, shown, alignment, rect);
+    return;
+  }
+  QFont small = font;
+  small.setPixelSize(std::max(QFontInfo(font).pixelSize() * 2 / 3, 6));
+  small.setUnderline(true);
+  const QFontMetrics metrics(font);
+  const QFontMetrics smallMetrics(small);
+  const int n = metrics.horizontalAdvance(u'N');
+  const int width = n + 1 + smallMetrics.horizontalAdvance(u'o');
+  QPoint origin = CellTextOrigin(metrics, "N", alignment, rect);
+  if (alignment == Alignment::Right) origin.rx() -= width - n;
+  if (alignment == Alignment::Centre) origin.rx() -= (width - n) / 2;
+  QPainter& painter = *grid.canvas();
+  painter.fillRect(rect, grid.brushColor());
+  painter.save();
+  painter.setClipRect(rect);
+  painter.setPen(grid.penColor());
+  const int baseline = origin.y() + metrics.ascent();
+  painter.setFont(font);
+  painter.drawText(origin.x(), baseline, "N");
+  // The o's top at the N's, its underline below it.
+  painter.setFont(small);
+  painter.drawText(origin.x() + n + 1,
+                   baseline - metrics.capHeight() + smallMetrics.xHeight(),
+                   "o");
   painter.restore();
 }
 

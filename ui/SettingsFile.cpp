@@ -1,6 +1,7 @@
 #include "SettingsFile.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <span>
 
 #include "DB.h"
@@ -36,15 +37,59 @@ ProfileFile::ProfileFile() : data_(std::make_unique<Data>()) {
   data_->ini.SetSpaces(false);
 }
 
+namespace {
+
+const QString kTooLarge =
+    QString("larger than %1 MB (%2 bytes), more than a settings file holds")
+        .arg(kMaxSettingsFileSize >> 20)
+        .arg(kMaxSettingsFileSize);
+
+// Why `bytes` are no settings file, or nothing: a binary file, or text of
+// which not one line is a section, a key or a comment.
+QString NotSettingsText(const char* bytes, std::size_t size) {
+  const std::string_view data(bytes, size);
+  if (data.find('\0') != std::string_view::npos)
+    return "not a settings file (it holds NUL bytes)";
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  QString text = utf8(QByteArrayView(bytes, static_cast<qsizetype>(size)));
+  if (utf8.hasError()) return "not a settings file (it is not UTF-8 text)";
+  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+  bool anyLine = false;
+  for (const QStringView line : QStringView(text).split(u'\n')) {
+    const QStringView t = line.trimmed();
+    if (t.isEmpty()) continue;
+    anyLine = true;
+    if ((t.startsWith(u'[') && t.endsWith(u']')) || t.startsWith(u';') || t.startsWith(u'#') ||
+        t.contains(u'='))
+      return {};
+  }
+  return anyLine ? "not a settings file (not one line of it is a section, a key or a comment)"
+                 : QString();
+}
+
+}  // namespace
+
 ProfileFile::ProfileFile(QString path) : ProfileFile() {
   path_ = std::move(path);
   // Anything there is the settings file: one that is no regular file (a
   // folder) is refused by the reader, and that is said.
-  if (!QFileInfo::exists(path_)) return;
+  const QFileInfo info(path_);
+  if (!info.exists()) return;
   exists_ = true;
+  // Its size first: a huge file is not read at all.
+  if (info.isFile() && info.size() > kMaxSettingsFileSize) {
+    problem_ = kTooLarge;
+    refused_ = true;
+    return;
+  }
   try {
     const std::vector<std::uint8_t> bytes =
         ReadWholeFile(std::filesystem::path(path_.toStdU16String()));
+    if (bytes.size() > static_cast<std::size_t>(kMaxSettingsFileSize)) {  // grew meanwhile
+      problem_ = kTooLarge;
+      refused_ = true;
+      return;
+    }
     load(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   } catch (const RosterError& e) {
     problem_ = QString::fromUtf8(e.what());
@@ -59,6 +104,11 @@ ProfileFile ProfileFile::FromData(const QByteArray& bytes) {
 }
 
 void ProfileFile::load(const char* bytes, std::size_t size) {
+  if (const QString why = NotSettingsText(bytes, size); !why.isEmpty()) {
+    problem_ = why;
+    refused_ = true;
+    return;
+  }
   if (data_->ini.LoadData(bytes, size) < 0) {
     data_->ini.Reset();
     problem_ = "cannot be read as an INI file";
@@ -72,7 +122,9 @@ QString ProfileFile::readString(const QString& section, const QString& key,
                                 const QString& fallback) const {
   const char* value =
       data_->ini.GetValue(section.toUtf8().constData(), key.toUtf8().constData(), nullptr);
-  return value ? QString::fromUtf8(value) : fallback;
+  if (!value) return fallback;
+  const QString text = QString::fromUtf8(value);
+  return text.size() > kMaxSettingsValueLength ? fallback : text;
 }
 
 int ProfileFile::readInteger(const QString& section, const QString& key, int fallback) const {

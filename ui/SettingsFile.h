@@ -5,10 +5,17 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 #include <memory>
 #include <string>
 
 namespace orrimax::ui {
+
+// A settings file is a few KB: a larger one is no settings file, and is not read.
+inline constexpr qint64 kMaxSettingsFileSize = 1 << 20;
+// No setting (a path, a number, a search text) is longer: a longer value is
+// ignored, as if the key were missing.
+inline constexpr qsizetype kMaxSettingsValueLength = 32767;
 
 class ProfileFile {
  public:
@@ -22,6 +29,9 @@ class ProfileFile {
   // reads as empty, and `problem()` says why.
   bool exists() const { return exists_; }
   QString problem() const { return problem_; }
+  // The file is there but is no settings file (too large, binary, not one
+  // line of INI): it is to be kept aside, not overwritten.
+  bool refused() const { return refused_; }
 
   // A present key gives its value, even an empty one; a missing key `fallback`.
   QString readString(const QString& section, const QString& key, const QString& fallback) const;
@@ -46,6 +56,7 @@ class ProfileFile {
   QString path_;
   std::unique_ptr<Data> data_;
   bool exists_ = false;
+  bool refused_ = false;
   QString problem_;
 };
 

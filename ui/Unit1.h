@@ -118,6 +118,10 @@ class TForm1 : public QMainWindow {
   // Closes the names bank's editor and commits its pending edit, for the
   // commands that commit without a move of the selection.
   void CommitNameEdit();
+  // Closes the open cell editor of either grid, keeping what was typed, and
+  // ends its step, as Save does: a command that changes cells then changes
+  // them alone, and Escape can no longer take back a part of it.
+  void EndEditing();
   void GetIDClick();
 
   // ---- Search bar, group filter, settings ----

@@ -23,16 +23,12 @@ void TForm1::AsStep(const char* name, Grid* grid, const std::function<void()>& c
 
 void TForm1::UndoExecute() {
   // An edit still open becomes the step to take back.
-  Players->hideEditor();
-  CommitNameEdit();
-  history_.End(names_->Balance());
+  EndEditing();
   if (history_.CanUndo()) ApplyStep(history_.Undo(), true);
 }
 
 void TForm1::RedoExecute() {
-  Players->hideEditor();
-  CommitNameEdit();
-  history_.End(names_->Balance());
+  EndEditing();
   if (history_.CanRedo()) ApplyStep(history_.Redo(), false);
 }
 
@@ -51,6 +47,12 @@ void TForm1::ApplyStep(const EditHistory::Step& step, bool undone) {
 
 void TForm1::UpdateEditState() {
   const bool shown = Close1->isEnabled();
+  // Without a roster these have nothing to act on (a names command would
+  // read the empty grid's cells as numbers).
+  for (QAction* command : {FindNext, SelectAll, CopyToClipboard, PasteFromClipboard, Merge, Create})
+    command->setEnabled(shown);
+  Find->setEnabled(shown);
+  GetID->setEnabled(shown);
   const std::string undo = history_.NextUndoName();
   Undo1->setEnabled(shown && !undo.empty());
   Undo1->setText(undo.empty() ? "Undo" : "Undo " + QString::fromStdString(undo));

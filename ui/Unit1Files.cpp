@@ -159,9 +159,11 @@ void TForm1::SaveRClick() {
 bool TForm1::SaveToDisk() {
   if (!document_) return false;
   // A cell edit ends with the save, so that what is saved is a point of the
-  // history; a names-bank edit stays pending, as saving does not commit it.
+  // history; a names-bank edit is committed, so that the balance shown is
+  // the one the save is held to.
   Players->hideEditor();
-  if (!names_->EditPending()) history_.End(names_->Balance());
+  if (!Guard([this] { CommitNameEdit(); })) return false;
+  history_.End(names_->Balance());
   const std::filesystem::path path = ToPath(rosterPath_);
   const QString shown = QDir::toNativeSeparators(rosterPath_);
   bool saved = false;

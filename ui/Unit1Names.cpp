@@ -32,19 +32,25 @@ void TForm1::CommitNameEdit() {
   NamesBSelectCell(NamesB->col(), NamesB->row());
 }
 
+void TForm1::EndEditing() {
+  Players->hideEditor();
+  CommitNameEdit();
+  history_.End(names_->Balance());
+}
+
 void TForm1::ApplyBalance() {
   ShowBalance();
   SaveR->setEnabled(Close1->isEnabled() && names_->Balance() == 0);
 }
 
 void TForm1::CreateExecute() {
-  CommitNameEdit();
+  EndEditing();
   AsStep("Create New", NamesB, [this] { names_->CreateNew(NamesB->row()); });
   ApplyBalance();
 }
 
 void TForm1::MergeExecute() {
-  CommitNameEdit();
+  EndEditing();
   AsStep("Merge With Previous", NamesB, [this] { names_->MergeWithPrevious(NamesB->row()); });
 }
 

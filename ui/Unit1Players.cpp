@@ -35,7 +35,11 @@ Alignment TForm1::PlayersCellAlignment(int col, int row) const {
 }
 
 void TForm1::PlayersDrawCell(int col, int row, const QRect& rect) {
-  DrawCellText(*Players, Players->cellText(col, row), PlayersCellAlignment(col, row), rect);
+  const QString text = Players->cellText(col, row);
+  if (text.size() == 1 && text[0] == QChar(kNumeroSign))
+    DrawNumeroSign(*Players, PlayersCellAlignment(col, row), rect);
+  else
+    DrawCellText(*Players, text, PlayersCellAlignment(col, row), rect);
 }
 
 bool TForm1::PlayersSelectCell(int col, int row) {
@@ -108,6 +112,7 @@ void TForm1::PlayersMouseUp() {
 }
 
 void TForm1::SelectAllExecute() {
+  EndEditing();
   Players->setSelection(MakeGridRect(kFirstDataColumn, kLastColumn, 1, Players->rowCount() - 1));
 }
 
@@ -116,7 +121,7 @@ void TForm1::CopyToClipboardExecute() {
 }
 
 void TForm1::PasteFromClipboardExecute() {
-  history_.End(names_->Balance());
+  EndEditing();
   AsStep("Paste", Players, [this] {
     const int lines = PasteTextAtCurrentCell(*Players);
     const int col = Players->col();

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <filesystem>
 
 #include "SettingsFile.h"
 #include "Unit1.h"
@@ -84,9 +85,14 @@ void TForm1::LoadSettings() {
     for (int i = 0; i < kGroupCount; ++i) GroupFilter->item(i)->setCheckState(Qt::Checked);
     return;
   }
-  if (!ini.problem().isEmpty())
+  if (!ini.problem().isEmpty()) {
     settingsProblem_ = ErrorText(QDir::toNativeSeparators(settings.read) + ": " + ini.problem() +
                                  "; using the default settings");
+    if (ini.refused() && settings.read == settings.write)
+      settingsProblem_ += " When the program ends, the file is kept as " +
+                          QDir::toNativeSeparators(settings.read + ".bad") +
+                          " and the settings are written beside it.";
+  }
   for (int i = 0; i < kGroupCount; ++i) {
     const bool checked = ini.readInteger(kGroupFilter, QString::number(i), 1) != 0;
     GroupFilter->item(i)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
@@ -106,6 +112,17 @@ void TForm1::LoadSettings() {
 void TForm1::SaveSettings() {
   // Read again, so that the keys this program does not know stay as they are.
   ProfileFile ini(settings.read);
+  // A file that is no settings file is not written over: it may be someone's.
+  if (ini.refused() && settings.read == settings.write) {
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(settings.read.toStdU16String()),
+                            std::filesystem::path((settings.read + ".bad").toStdU16String()),
+                            error);
+    if (error)
+      throw RosterError("it could not be kept as " +
+                        QDir::toNativeSeparators(settings.read + ".bad").toStdString() + " (" +
+                        error.message() + ")");
+  }
   for (int i = 0; i < kGroupCount; ++i)
     ini.writeString(kGroupFilter, QString::number(i),
                     GroupFilter->item(i)->checkState() == Qt::Checked ? "1" : "0");

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "FindCRC.h"
+#include "Functions.h"
 #include "RosterGen.h"
 #include "TestSupport.h"
 
@@ -17,15 +19,18 @@ class NamesBankModel : public ::testing::Test {
  protected:
   // Entries: 0 Smith, 1 Jones, 2 empty, 3 Brown, 4 Garza, 5 Kovačen, 6 Li;
   // players (last, first) in rows 1 to 5.
-  NamesBankModel()
-      : roster_(LoadRosterFromBytes(
-            gen::RosterWithNames({u"Smith", u"Jones", u"", u"Brown", u"Garza", u"Kovačen", u"Li"},
-                                 {{0, 1}, {3, 4}, {4, 1}, {5, 6}, {0, 4}})
-                .file)),
+  explicit NamesBankModel(const std::vector<std::uint8_t>& file = File())
+      : roster_(LoadRosterFromBytes(file)),
         bank_({&roster_.Names.Id, &roster_.Names.Data, &roster_.Names.Length}),
         players_({&roster_.Table[0], &roster_.Table[1], &roster_.Table[2], &roster_.Table[3],
                   &roster_.Table[4], &roster_.Table[5]}),
         editor_(bank_, players_) {}
+
+  static std::vector<std::uint8_t> File() {
+    return gen::RosterWithNames({u"Smith", u"Jones", u"", u"Brown", u"Garza", u"Kovačen", u"Li"},
+                                {{0, 1}, {3, 4}, {4, 1}, {5, 6}, {0, 4}})
+        .file;
+  }
 
   // An edit as the grid makes it: it begins, the text is typed, the
   // selection moves on.
@@ -37,7 +42,9 @@ class NamesBankModel : public ::testing::Test {
   std::u16string_view Bank(int col, int row) const { return bank_.cell(col, row); }
   std::u16string_view Player(int col, int row) const { return players_.cell(col, row); }
   // What the pool gained or lost against the roster as loaded.
-  std::int64_t PoolNow() const { return PoolBalance(roster_.Document.Bank, roster_.Names.Length); }
+  std::int64_t PoolNow() const {
+    return PoolBalance(roster_.Document.NamePool, roster_.Names.Length);
+  }
 
   LoadedRoster roster_;
   ColumnStore bank_, players_;
@@ -185,6 +192,115 @@ TEST_F(NamesBankModel, LookUps) {
     EXPECT_EQ(Player(kLastNameColumn, 3), f.name);
   }
   EXPECT_THROW(editor_.FollowNameId(kLNameIdColumn, 3), ConvertError);
+}
+
+// Names edits, Create New, Merge, player edits and saves in any order: every
+// save at balance 0 succeeds, also the second and later ones of a session,
+// and the file reopens with what was saved. A text shorter than its Length
+// leaves filler, which reopens as empty entries after it.
+class NamesBankSessions : public NamesBankModel {
+ protected:
+  NamesBankSessions() : NamesBankModel(ShortPoolFile()) { gen::WriteBytes(path_, ShortPoolFile()); }
+
+  // The same names with 2000 empty entries after them and an unterminated
+  // rest, so that a reopening is quick.
+  static std::vector<std::uint8_t> ShortPoolFile() {
+    std::vector<std::uint8_t> file = File();
+    const RosterDocument doc = ReadRosterDocument(file);
+    const std::size_t pool = kFirstRecordOffset + doc.Players.size() + doc.MiddleBlock.size();
+    for (std::size_t j = pool + 2 * (36 + 2000); j < pool + kPoolSize; j += 2) file[j] = 'x';
+    WriteU32LE(file.data(), Crc32(std::span(file).subspan(kCrcSize)));
+    return file;
+  }
+
+  test::TempDir dir_;
+  std::filesystem::path path_ = dir_ / "Names.ROS";
+};
+
+TEST_F(NamesBankSessions, EverySaveAtBalanceZeroSucceedsAndReopensAsSaved) {
+  const std::filesystem::path& path = path_;
+  const auto expectReopensAsSaved = [&](std::uint32_t seed, int step) {
+    const LoadedRoster reopened = LoadRoster(path);
+    // Grid entry k is reopened entry at[k]; its filler follows as empty entries.
+    std::vector<std::int64_t> at;
+    std::int64_t next = 0;
+    for (int r = 1; r < bank_.rowCount(); ++r) {
+      const std::int64_t length = ParseInteger(Bank(kNamesLengthColumn, r));
+      const std::u16string_view text = Bank(kNamesDataColumn, r).substr(0, length);
+      ASSERT_EQ(reopened.Names.Data[next + 1], text) << seed << " step " << step << " entry " << r;
+      for (std::int64_t f = 1; f <= length - static_cast<std::int64_t>(text.size()); ++f)
+        ASSERT_EQ(reopened.Names.Data[next + 1 + f], u"") << seed << " step " << step;
+      at.push_back(next);
+      next += 1 + length - static_cast<std::int64_t>(text.size());
+    }
+    ASSERT_EQ(reopened.Names.Data.size(), next + 1) << seed << " step " << step;
+    for (int d = 1; d < players_.rowCount(); ++d)
+      for (int c = kLNameIdColumn; c <= kLastColumn; ++c) {
+        std::u16string expected(roster_.Table[c][d]);
+        if (c <= kFNameIdColumn) expected = Decimal(at[ParseInteger(expected)]);
+        ASSERT_EQ(reopened.Table[c][d], expected) << seed << " step " << step << " column " << c;
+      }
+  };
+  for (const std::uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+    std::mt19937 random(seed);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    int saves = 0;
+    for (int step = 0; step < 250; ++step) {
+      const int row = 1 + pick(12);
+      switch (pick(8)) {
+        case 0: {
+          const std::int64_t length = ParseInteger(Bank(kNamesLengthColumn, row)) + pick(7) - 3;
+          Edit(kNamesLengthColumn, row, Decimal(std::max<std::int64_t>(length, 0)));
+          break;
+        }
+        case 1:
+          Edit(kNamesDataColumn, row,
+               std::u16string(pick(8), static_cast<char16_t>(u'a' + pick(26))));
+          break;
+        case 2:
+          editor_.CreateNew(row);
+          break;
+        case 3:
+          try {
+            editor_.MergeWithPrevious(row);
+          } catch (const RosterError&) {  // the first entry, or one in use: nothing changed
+          }
+          break;
+        case 4: {  // a player's field takes another player's value
+          const int col = kFirstDataColumn + pick(kColumnCount - kFirstDataColumn);
+          ColumnList& column = roster_.Table[col];
+          column.set(1 + pick(5), std::u16string(column[1 + pick(5)]));
+          break;
+        }
+        case 5:  // the balance made up, as a user would: by the pool's unused empty entries
+          while (editor_.Balance() < 0) {
+            editor_.MergeWithPrevious(1001);
+            const std::int64_t length = ParseInteger(Bank(kNamesLengthColumn, 1000));
+            Edit(kNamesLengthColumn, 1000,
+                 Decimal(std::max<std::int64_t>(length + editor_.Balance(), 0)));
+          }
+          if (editor_.Balance() > 0)
+            Edit(kNamesLengthColumn, 40,
+                 Decimal(ParseInteger(Bank(kNamesLengthColumn, 40)) + editor_.Balance()));
+          break;
+        default:
+          if (editor_.Balance() != 0) {
+            EXPECT_THROW(SaveRoster(roster_.Document, path, roster_.Table, roster_.Names.Data,
+                                    roster_.Names.Length),
+                         RosterError);
+            break;
+          }
+          ASSERT_NO_THROW(SaveRoster(roster_.Document, path, roster_.Table, roster_.Names.Data,
+                                     roster_.Names.Length))
+              << "seed " << seed << " step " << step << " save " << saves;
+          ++saves;
+          expectReopensAsSaved(seed, step);
+          if (HasFatalFailure()) return;
+      }
+      ASSERT_EQ(editor_.Balance(), PoolNow()) << "seed " << seed << " step " << step;
+    }
+    EXPECT_GE(saves, 5) << seed;
+  }
 }
 
 TEST(ColumnStore, CellsOutsideItsColumnsAreEmptyAndStaySo) {

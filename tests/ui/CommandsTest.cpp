@@ -186,17 +186,23 @@ class CommandsTest : public QObject {
 
   void copyAndPasteActOnTheGridWhileEditing() {
     P().setCell(20, 3, u"12");
+    const QString right = Cell(P(), 21, 3);
     P().setSelection(MakeGridRect(20, 20, 3, 3));
     P().setFocus();
     Key(Qt::Key_F2);
     QVERIFY(P().editorVisible());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(Copied(), QString("12\r\n"));
-    QGuiApplication::clipboard()->setText("34\t35\r\n");
+    QGuiApplication::clipboard()->setText("55\t56\r\n");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(Cell(P(), 20, 3), QString("34"));
-    QCOMPARE(Cell(P(), 21, 3), QString("35"));
-    QCOMPARE(P().editor()->text(), QString("34"));
+    // The paste closed the editor first: Escape takes nothing of it back,
+    // and Undo takes it back whole.
+    Key(Qt::Key_Escape);
+    QCOMPARE(Cell(P(), 20, 3), QString("55"));
+    QCOMPARE(Cell(P(), 21, 3), QString("56"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Cell(P(), 20, 3), QString("12"));
+    QCOMPARE(Cell(P(), 21, 3), right);
   }
 
   // ---- Find Next ----

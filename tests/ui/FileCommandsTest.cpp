@@ -71,11 +71,44 @@ class FileCommandsTest : public QObject {
       auto* action = form->findChild<QAction*>(name);
       QVERIFY2(action, name);
       QCOMPARE(action->shortcut(), QKeySequence(key));
-      QVERIFY(action->isEnabled());
+      QVERIFY(!action->isEnabled());  // until a roster is open
     }
     QCOMPARE(form->Players->colWidth(0), 10);
     QCOMPARE(form->Players->colWidth(3), 150);
     QCOMPARE(form->Players->colWidth(4), 70);
+  }
+
+  // The commands that act on a roster are there only while one is shown,
+  // by their shortcuts too.
+  void commandsNeedARoster() {
+    auto form = NewForm();
+    QVERIFY(ShowActive(*form));
+    const auto enabled = [&] {
+      QStringList on;
+      for (QAction* a : {form->FindNext, form->SelectAll, form->CopyToClipboard,
+                         form->PasteFromClipboard, form->Merge, form->Create})
+        if (a->isEnabled()) on << a->objectName();
+      for (QWidget* w : std::initializer_list<QWidget*>{form->Find, form->GetID})
+        if (w->isEnabled()) on << w->objectName();
+      return on;
+    };
+    const QStringList all = {
+        "FindNext", "SelectAll", "CopyToClipboard", "PasteFromClipboard", "Merge", "Create",
+        "Find",     "GetID"};
+    QCOMPARE(enabled(), QStringList());
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
+    for (Qt::Key key : {Qt::Key_N, Qt::Key_D, Qt::Key_A, Qt::Key_C, Qt::Key_V})
+      QTest::keyClick(focus, key, Qt::ControlModifier);
+    QTest::keyClick(focus, Qt::Key_F3);
+    QCOMPARE(errors_, QStringList());
+    Open(*form, path_);
+    QCOMPARE(enabled(), all);
+    form->Close1->trigger();
+    QCOMPARE(enabled(), QStringList());
+    Open(*form, dir_.filePath("missing.ROS"));
+    QCOMPARE(enabled(), QStringList());
+    Open(*form, path_);
+    QCOMPARE(enabled(), all);
   }
 
   void openShowsTheRoster() {

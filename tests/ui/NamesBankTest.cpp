@@ -118,6 +118,46 @@ class NamesBankTest : public QObject {
     QVERIFY(!Names().editorVisible());
   }
 
+  // After a save that merged an entry, or gave one a Length beyond its text,
+  // the next saves of the session are measured against the roster as saved.
+  void laterSavesOfASessionSucceed() {
+    form_->showWarning = [this](const QString& text) { errors_ << text; };
+    Names().moveTo(1, 3);  // the empty entry 2 into Jones
+    form_->Merge->trigger();
+    form_->SaveR->trigger();
+    Players().setCell(40, 1, u"55");
+    form_->SaveR->trigger();
+    TypeInto(2, 1, "9");  // Smith 5 -> 9, pending; Brown gives the 4 units back
+    TypeInto(2, 3, "1");
+    MoveAway();
+    QCOMPARE(form_->ResC->text(), QString("0"));
+    Players().setCell(41, 1, u"56");
+    form_->SaveR->trigger();
+    Players().setCell(42, 1, u"57");
+    QVERIFY(form_->SaveR->isEnabled());
+    form_->SaveR->trigger();
+    QCOMPARE(errors_, QStringList());
+    const auto reopened = LoadRoster(path_.toStdString());
+    const auto text = [](std::u16string_view t) { return QString::fromUtf16(t.data(), t.size()); };
+    const QStringList data = {"Smith", "", "", "", "", "Jones", "", "B"};
+    for (int r = 0; r < 8; ++r) QCOMPARE(text(reopened.Names.Data[r + 1]), data[r]);
+    QCOMPARE(text(reopened.Table[42][1]), QString("57"));
+  }
+
+  // A Length typed and not yet committed is committed by Save, so that the
+  // balance shown is the one the save is held to.
+  void saveCommitsAPendingLength() {
+    TypeInto(2, 2, "3");  // Jones 5 -> 3
+    form_->SaveR->trigger();
+    QCOMPARE(form_->ResC->text(), QString("2"));
+    QVERIFY(!form_->SaveR->isEnabled());
+    QCOMPARE(errors_.size(), 1);
+    QVERIFY2(errors_[0].startsWith("The Lengths do not keep the name pool's size: the balance is "
+                                   "2, and it must be 0. The roster ") &&
+                 errors_[0].endsWith(" was not changed."),
+             qPrintable(errors_[0]));
+  }
+
   // Whatever the user does, the balance is what the pool gained or lost:
   // (the pool's size at loading - its size now) / 2, each entry taking
   // 2 x Length + 2 bytes. So a balance of 0 keeps the pool's size.

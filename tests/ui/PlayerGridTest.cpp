@@ -1,6 +1,8 @@
 // The player grid of the real window, driven with real keys and mouse
 // events: alignment, the marker, header and row clicks, the names-bank jump,
 // hidden columns, mouse ranges, Select All, and the input rules.
+#include <QFontDatabase>
+
 #include "AppSetup.h"
 #include "Functions.h"
 #include "UiTestSupport.h"
@@ -71,6 +73,31 @@ class PlayerGridTest : public QObject {
     QCOMPARE(form_->PlayersCellAlignment(0, 3), Alignment::Left);
     QCOMPARE(form_->PlayersCellAlignment(2, 3), Alignment::Left);
     QCOMPARE(form_->PlayersCellAlignment(3, 3), Alignment::Left);
+  }
+
+  // The row-number header keeps the numero sign in its cell; it is drawn as
+  // an N and a raised, underlined o, which reads at the grid's size where
+  // the font's own narrow glyph reads as "N'"; a font without it says "No.".
+  void theNumeroHeaderReads() {
+    QCOMPARE(Cell(P(), 1, 0), QString::fromUtf16(u"\u2116"));
+    QCOMPARE(NumeroShown(P().font()), QString::fromUtf16(u"\u2116"));
+    const int symbolFont = QFontDatabase::addApplicationFont("/usr/share/wine/fonts/marlett.ttf");
+    if (symbolFont >= 0)
+      QCOMPARE(NumeroShown(QFont(QFontDatabase::applicationFontFamilies(symbolFont).value(0))),
+               QString("No."));
+
+    const QImage shown = P().viewport()->grab(P().cellRect(1, 0)).toImage();
+    // Ink columns: the N and, apart from it, the o with its underline.
+    int first = shown.width(), last = -1;
+    for (int x = 0; x < shown.width(); ++x)
+      for (int y = 0; y < shown.height(); ++y)
+        if (qGray(shown.pixel(x, y)) < 128) {
+          first = std::min(first, x);
+          last = std::max(last, x);
+        }
+    const QFontMetrics metrics(P().font());
+    QVERIFY2(last - first + 1 > metrics.horizontalAdvance(u'N'),
+             qPrintable(QString("ink %1 to %2").arg(first).arg(last)));
   }
 
   void markerFollowsTheCurrentRow() {

@@ -249,6 +249,58 @@ class SettingsTest : public QObject {
                               QDir::toNativeSeparators(Ini()) + ": File access denied.");
   }
 
+  // A file that is no settings file is said at start, read as none, and
+  // kept aside at the end rather than written over.
+  void aFileThatIsNoSettingsFileIsSaidAndKeptAside_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("NUL bytes") << QByteArray("[Search]\r\nCol1=7\r\n\0\0", 22)
+                               << "not a settings file (it holds NUL bytes)";
+    QTest::newRow("not UTF-8") << QByteArray("[Search]\r\nField1=\xff\xfe\r\n")
+                               << "not a settings file (it is not UTF-8 text)";
+    QTest::newRow("no INI line")
+        << QByteArray(
+               "\x7f"
+               "ELF binary\r\n\x01\x02\x03 garbage")
+        << "not a settings file (not one line of it is a section, a key or a comment)";
+    QTest::newRow("too large") << "[Search]\r\nCol1=7\r\nField1=" + QByteArray(1 << 20, 'x')
+                               << "larger than 1 MB (1048576 bytes), more than a settings file "
+                                  "holds";
+  }
+
+  void aFileThatIsNoSettingsFileIsSaidAndKeptAside() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, problem);
+    WriteIni(bytes);
+    auto form = NewForm(*dir_);
+    QStringList warnings;
+    form->showWarning = [&](const QString& text) { warnings << text; };
+    QCOMPARE(form->searchCol1, 2);
+    QVERIFY(ShowActive(*form));
+    QTRY_COMPARE(warnings.size(), 1);
+    const QString ini = QDir::toNativeSeparators(Ini());
+    QCOMPARE(warnings[0], ini + ": " + problem +
+                              "; using the default settings. When the program ends, the file is "
+                              "kept as " +
+                              ini + ".bad and the settings are written beside it.");
+    form->close();
+    QCOMPARE(warnings.size(), 1);
+    QFile bad(Ini() + ".bad");
+    QVERIFY(bad.open(QIODevice::ReadOnly));
+    QCOMPARE(bad.readAll(), bytes);
+    QVERIFY(ReadIni().startsWith("[GroupFilter]\r\n0=1\r\n"));
+  }
+
+  void aValueLongerThanAnySettingIsIgnored() {
+    WriteIni("[Search]\r\nField1=" + QByteArray(kMaxSettingsValueLength + 1, 'x') +
+             "\r\nField2=" + QByteArray(kMaxSettingsValueLength, 'y') +
+             "\r\nCol1=" + QByteArray(kMaxSettingsValueLength + 1, '1') + "\r\n");
+    auto form = NewForm(*dir_);
+    QCOMPARE(form->LName->text(), QString());
+    QCOMPARE(form->FName->text().size(), kMaxSettingsValueLength);
+    QCOMPARE(form->searchCol1, 2);
+  }
+
   // Beside the program where it may be written there; else the user's own
   // file, read from beside the program until there is one.
   void whereTheSettingsAre_data() {

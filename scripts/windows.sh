@@ -46,7 +46,7 @@ echo "== cross build (build-win)"
 cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-win -j"$jobs" --target orrimax-cli core_tests hostile_tests save_file_tests \
-  failed_save_tests cli_tests
+  failed_save_tests cli_tests editor_tests
 
 echo "== tests under Wine"
 # Wine now and then fails to start a process at all (the test "fails" in no

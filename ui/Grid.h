@@ -16,6 +16,7 @@
 #include "CellStore.h"
 #include "ColumnList.h"
 #include "EditHistory.h"
+#include "GridTypes.h"
 
 namespace orrimax::ui {
 
@@ -24,21 +25,9 @@ inline std::u16string_view TextView(QStringView text) {
   return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
-// A rectangle of cells, inclusive.
-struct GridRect {
-  int Left = 0;
-  int Top = 0;
-  int Right = 0;
-  int Bottom = 0;
-  bool operator==(const GridRect&) const = default;
-};
-GridRect MakeGridRect(int col1, int col2, int row1, int row2);
-
-struct GridCoord {
-  int Col = -1;
-  int Row = -1;
-  bool operator==(const GridCoord&) const = default;
-};
+using editor::GridCoord;
+using editor::GridRect;
+using editor::MakeGridRect;
 
 class Grid;
 

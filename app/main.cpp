@@ -3,6 +3,8 @@
 #include <QCommandLineParser>
 #include <QIcon>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "AppSetup.h"
@@ -26,6 +28,17 @@ bool AsksTheTerminal(int argc, char** argv) {
   return false;
 }
 
+// Qt ends a start-up that finds no display (the X server gone or not yet
+// listening) with abort(), which leaves a core dump and reads as a crash.
+// Said instead, and ended as a failure to start.
+void NoWindowSystem(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+  if (type != QtFatalMsg) return;
+  std::fprintf(stderr, "orrimax: the window could not be shown; nothing was changed.\n");
+  std::fflush(stderr);
+  std::_Exit(EXIT_FAILURE);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -38,7 +51,9 @@ int main(int argc, char** argv) {
     parser.process(core);  // prints and exits
     return 0;
   }
+  const QtMessageHandler previous = qInstallMessageHandler(NoWindowSystem);
   QApplication app(argc, argv);
+  qInstallMessageHandler(previous);
   orrimax::ui::SetUpApplication();
   QApplication::setApplicationVersion(QString::fromLatin1(orrimax::kVersion));
   QCommandLineParser parser;

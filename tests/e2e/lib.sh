@@ -23,13 +23,20 @@ start_display() {
       XVFB_PID=$!
       export DISPLAY=":$n"
       for _ in $(seq 50); do
-        [ -e "/tmp/.X11-unix/X$n" ] && return 0
+        # Another run may have taken the same number a moment before: then
+        # the socket is theirs and this server has ended.
+        if [ -e "/tmp/.X11-unix/X$n" ] && sleep 0.2 && kill -0 "$XVFB_PID" 2>/dev/null &&
+          timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1; then
+          return 0
+        fi
+        kill -0 "$XVFB_PID" 2>/dev/null || break
         sleep 0.1
       done
-      fail "Xvfb did not start on :$n"
+      kill "$XVFB_PID" 2>/dev/null || true
+      wait "$XVFB_PID" 2>/dev/null || true
     fi
   done
-  fail "no free X display"
+  fail "no X display could be started"
 }
 
 stop_all() {

@@ -226,6 +226,17 @@ int GridModel::maxLeftCol() const {
   return std::max(maxLeft, fixedCols_);
 }
 
+ScrollBar GridModel::verticalBar() const {
+  const int visibleRows = visibleRowCount();
+  return {std::max(0, rowCount_ - fixedRows_ - visibleRows), visibleRows, topRow_ - fixedRows_};
+}
+
+ScrollBar GridModel::horizontalBar() const {
+  const int available = viewport().Width - fixedWidth();
+  return {maxLeftCol() - fixedCols_, std::max(1, available / std::max(defaultColWidth_, 1)),
+          leftCol_ - fixedCols_};
+}
+
 GridCoord GridModel::mouseToCell(PixelPoint pos) const {
   if (pos.X < 0 || pos.Y < 0) return {};
   const int stride = rowHeight_ + 1;

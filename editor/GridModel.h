@@ -21,6 +21,14 @@ namespace orrimax::editor {
 
 enum class CellState { Normal, Fixed, Selected, Focused };
 
+// A scroll bar's position: 0..Maximum, Page steps at a time.
+struct ScrollBar {
+  int Maximum = 0;
+  int Page = 1;
+  int Value = 0;
+  bool operator==(const ScrollBar&) const = default;
+};
+
 // What only the view can do or know: its viewport's size, repainting, and
 // showing the model's editor.
 class GridView {
@@ -113,6 +121,9 @@ class GridModel final : public CellStore {
   int visibleRowCount() const;
   int maxTopRow() const;
   int maxLeftCol() const;  // the left column that shows the last columns in full
+  // The bars count rows below the fixed ones and columns right of them.
+  ScrollBar verticalBar() const;
+  ScrollBar horizontalBar() const;
   // The cell under a point of the viewport, or (-1, -1).
   GridCoord mouseToCell(PixelPoint pos) const;
   // The cell under a point, or the nearest cell when the point is over none.

@@ -94,21 +94,16 @@ void Grid::layoutChanged() {
 }
 
 void Grid::updateScrollBars() {
-  const int visibleRows = model_.visibleRowCount();
-  const int fixedRows = model_.fixedRows();
-  const int fixedCols = model_.fixedCols();
-  verticalScrollBar()->setRange(0, std::max(0, model_.rowCount() - fixedRows - visibleRows));
-  verticalScrollBar()->setPageStep(visibleRows);
-  const int maxLeft = model_.maxLeftCol();
-  int fixedWidth = 0;
-  for (int c = 0; c < fixedCols && c < model_.colCount(); ++c)
-    fixedWidth += model_.isHidden(c) ? 0 : model_.colWidth(c) + 1;
-  const int available = viewport()->width() - fixedWidth;
-  horizontalScrollBar()->setRange(0, maxLeft - fixedCols);
-  horizontalScrollBar()->setPageStep(
-      std::max(1, available / std::max(model_.defaultColWidth(), 1)));
-  verticalScrollBar()->setValue(model_.topRow() - fixedRows);
-  horizontalScrollBar()->setValue(model_.leftCol() - fixedCols);
+  // One bar at a time: a bar that comes or goes changes the viewport, and
+  // with it the other bar's range and the values.
+  const editor::ScrollBar vertical = model_.verticalBar();
+  verticalScrollBar()->setRange(0, vertical.Maximum);
+  verticalScrollBar()->setPageStep(vertical.Page);
+  const editor::ScrollBar horizontal = model_.horizontalBar();
+  horizontalScrollBar()->setRange(0, horizontal.Maximum);
+  horizontalScrollBar()->setPageStep(horizontal.Page);
+  verticalScrollBar()->setValue(model_.verticalBar().Value);
+  horizontalScrollBar()->setValue(model_.horizontalBar().Value);
 }
 
 void Grid::scrollContentsBy(int, int) {

@@ -1,7 +1,7 @@
-// The grid layer: one widget that serves both the player grid and the names
-// bank. It keeps its cells as whole ColumnLists, paints only the visible
-// cells, and reports select-cell, draw-cell, edit-text, key, mouse and
-// fixed-cell-click notifications in the order the window's handlers expect.
+// The grid widget: one view that serves both the player grid and the names
+// bank. Its GridModel keeps the cells and every rule of the grid; the widget
+// paints only the visible cells, turns Qt's events into the model's calls,
+// and hands the model's notifications on to the window's handlers.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -13,10 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "CellStore.h"
-#include "ColumnList.h"
-#include "EditHistory.h"
-#include "GridTypes.h"
+#include "GridModel.h"
 
 namespace orrimax::ui {
 
@@ -26,8 +23,11 @@ inline std::u16string_view TextView(QStringView text) {
 }
 
 using editor::GridCoord;
+using editor::GridModel;
 using editor::GridRect;
 using editor::MakeGridRect;
+using editor::PixelPoint;
+using editor::PixelRect;
 
 class Grid;
 
@@ -43,98 +43,80 @@ class GridEditor : public QLineEdit {
   Grid* grid_;
 };
 
-class Grid : public QAbstractScrollArea, public CellStore {
+class Grid : public QAbstractScrollArea, private editor::GridView, private editor::GridListener {
  public:
   explicit Grid(QWidget* parent = nullptr);
+  ~Grid() override;
+
+  GridModel& model() { return model_; }
+  const GridModel& model() const { return model_; }
 
   // ---- Shape ----
-  int colCount() const { return static_cast<int>(columns_.size()); }
-  int rowCount() const override { return rowCount_; }
-  void setColCount(int count);
-  void setRowCount(int count);
-  int fixedCols() const { return fixedCols_; }
-  int fixedRows() const { return fixedRows_; }
-  void setFixedCols(int count);
-  void setFixedRows(int count);
+  int colCount() const { return model_.colCount(); }
+  int rowCount() const { return model_.rowCount(); }
+  void setColCount(int count) { model_.setColCount(count); }
+  void setRowCount(int count) { model_.setRowCount(count); }
+  int fixedCols() const { return model_.fixedCols(); }
+  int fixedRows() const { return model_.fixedRows(); }
+  void setFixedCols(int count) { model_.setFixedCols(count); }
+  void setFixedRows(int count) { model_.setFixedRows(count); }
 
   // ---- Cells ----
-  std::u16string_view cell(int col, int row) const override;
+  std::u16string_view cell(int col, int row) const { return model_.cell(col, row); }
   QString cellText(int col, int row) const;
-  void setCell(int col, int row, std::u16string_view text) override;
+  void setCell(int col, int row, std::u16string_view text) { model_.setCell(col, row, text); }
   void setCellText(int col, int row, const QString& text);
-  // Whole columns in and out in one step; a column is resized to rowCount().
-  const ColumnList& column(int col) const { return columns_[col]; }
-  void setColumn(int col, ColumnList list);
-  std::span<const ColumnList> columns() const { return columns_; }
-  // Every cell of every column becomes empty; the row count stays.
-  void clearCells();
-  void insertRow(int row) override;
-  void deleteRow(int row) override;
+  const ColumnList& column(int col) const { return model_.column(col); }
+  void setColumn(int col, ColumnList list) { model_.setColumn(col, std::move(list)); }
+  std::span<const ColumnList> columns() const { return model_.columns(); }
+  void clearCells() { model_.clearCells(); }
+  void insertRow(int row) { model_.insertRow(row); }
+  void deleteRow(int row) { model_.deleteRow(row); }
 
   // ---- Geometry ----
-  int defaultColWidth() const { return defaultColWidth_; }
-  void setDefaultColWidth(int width);
-  // -1 hides a column. A column at or beyond the column count has the default width.
-  int colWidth(int col) const;
-  void setColWidth(int col, int width);
-  bool isHidden(int col) const { return colWidth(col) < 0; }
-  int rowHeight() const { return rowHeight_; }
-  void setRowHeight(int height);
-  int topRow() const { return topRow_; }
-  void setTopRow(int row);
-  void setLeftCol(int col);
-  int visibleRowCount() const;
-  // The cell under a point of the viewport, or (-1, -1).
-  GridCoord mouseToCell(QPoint pos) const;
-  // The cell under a point, or the nearest cell when the point is over none.
-  GridCoord nearestCell(QPoint pos) const;
-  // The cell's rectangle in viewport coordinates (empty when not visible).
+  int defaultColWidth() const { return model_.defaultColWidth(); }
+  void setDefaultColWidth(int width) { model_.setDefaultColWidth(width); }
+  int colWidth(int col) const { return model_.colWidth(col); }
+  void setColWidth(int col, int width) { model_.setColWidth(col, width); }
+  bool isHidden(int col) const { return model_.isHidden(col); }
+  int rowHeight() const { return model_.rowHeight(); }
+  void setRowHeight(int height) { model_.setRowHeight(height); }
+  int topRow() const { return model_.topRow(); }
+  void setTopRow(int row) { model_.setTopRow(row); }
+  void setLeftCol(int col) { model_.setLeftCol(col); }
+  int visibleRowCount() const { return model_.visibleRowCount(); }
+  GridCoord mouseToCell(QPoint pos) const { return model_.mouseToCell({pos.x(), pos.y()}); }
+  GridCoord nearestCell(QPoint pos) const { return model_.nearestCell({pos.x(), pos.y()}); }
   QRect cellRect(int col, int row) const;
 
   // ---- Current cell and selection ----
-  int col() const { return current_.Col; }
-  int row() const { return current_.Row; }
-  // Moves through the select-cell notification, anchors there and scrolls it into view.
-  bool setCol(int col);
-  bool setRow(int row);
-  bool moveTo(int col, int row);
-  GridRect selection() const;
-  // Top-left becomes the anchor, bottom-right the current cell; no notification, no scroll.
-  void setSelection(const GridRect& rect);
-  GridCoord anchor() const { return anchor_; }
+  int col() const { return model_.col(); }
+  int row() const { return model_.row(); }
+  bool setCol(int col) { return model_.setCol(col); }
+  bool setRow(int row) { return model_.setRow(row); }
+  bool moveTo(int col, int row) { return model_.moveTo(col, row); }
+  GridRect selection() const { return model_.selection(); }
+  void setSelection(const GridRect& rect) { model_.setSelection(rect); }
+  GridCoord anchor() const { return model_.anchor(); }
   bool drawFocusSelected() const { return drawFocusSelected_; }
   void setDrawFocusSelected(bool on);
 
-  // Told of every change of a cell's text and of every row inserted or
-  // deleted (not of whole columns moved in, nor of clearing): the history.
-  CellObserver* observer = nullptr;
-
-  // ---- Options ----
-  bool editing = true;  // the in-place editor may open
-  bool tabs = true;     // Tab and Shift+Tab move between cells
-  bool rangeSelect = true;
-  bool colSizing = false;  // column borders can be dragged in the header row
-
   // ---- Editor ----
-  bool editorVisible() const { return editor_->isVisible(); }
+  bool editorVisible() const { return model_.editorVisible(); }
   GridEditor* editor() const { return editor_; }
-  void showEditor();
-  void hideEditor();
-  // Keeps the editor open on the current cell with the cell's text and the
-  // caret after its last character.
-  void setEditorMode(bool on);
-  // Sets the current cell and the open editor to `text` without a get- or
-  // set-edit-text notification: the edit goes on as one edit.
-  void replaceEditorText(const QString& text);
+  void showEditor() { model_.showEditor(); }
+  void hideEditor() { model_.hideEditor(); }
+  void setEditorMode(bool on) { model_.setEditorMode(on); }
+  void replaceEditorText(const QString& text) { model_.replaceEditorText(TextView(text)); }
 
   // ---- Painting (for the draw-cell handler) ----
-  enum class CellState { Normal, Fixed, Selected, Focused };
+  using CellState = editor::CellState;
   QPainter* canvas() const { return painter_; }
   QColor brushColor() const { return brush_; }
   QColor penColor() const { return pen_; }
 
   // ---- Notifications ----
-  // Their order, which the window's handlers rely on:
+  // Their order, which the window's handlers rely on (the model keeps it):
   // - A move of the current cell (keys, a click, setCol/setRow/moveTo):
   //   select-cell first (false vetoes it); then the editor closes, the
   //   current cell and the anchor move, and the cell is scrolled into view.
@@ -160,8 +142,8 @@ class Grid : public QAbstractScrollArea, public CellStore {
   std::function<void(QPoint pos)> onMouseUp;
   std::function<void(int col, int row)> onFixedCellClick;
 
-  // The grid's own key handling, also used by the editor for navigation keys.
-  bool handleNavigationKey(QKeyEvent* event);
+  // Hands a key to the model (key-down, then navigation); false: not used.
+  bool handleKey(QKeyEvent* event);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -176,44 +158,34 @@ class Grid : public QAbstractScrollArea, public CellStore {
   bool focusNextPrevChild(bool next) override;
 
  private:
-  friend class GridEditor;
+  // GridView
+  editor::PixelSize viewportSize() const override;
+  void invalidate() override;
+  void invalidateCell(const PixelRect& rect) override;
+  void layoutChanged() override;
+  void editorShown() override;
+  void editorHidden() override;
+  void editorTextReplaced() override;
+  // GridListener: the model's notifications, handed on in Qt's types
+  bool selectCell(int col, int row) override;
+  bool keyDown(const editor::KeyPress& key) override;
+  void getEditText(int col, int row) override;
+  void setEditText(int col, int row, std::u16string_view text) override;
+  void editRestored(int col, int row) override;
+  void mouseDown(unsigned modifiers, PixelPoint pos) override;
+  void mouseMove(PixelPoint pos) override;
+  void mouseUp(PixelPoint pos) override;
+  void fixedCellClick(int col, int row) override;
 
-  int colX(int col) const;  // left edge in viewport coordinates, or -1 when scrolled away
-  int fixedWidth() const;
-  int fixedHeight() const { return fixedRows_ * rowHeight_; }
-  int maxLeftCol() const;  // the left column that shows the last columns in full
   void updateScrollBars();
-  void scrollIntoView(int col, int row);
-  bool selectCell(int col, int row);
-  bool moveCurrent(int col, int row, bool extend, bool scroll = true);
-  // Where Tab (step 1) or Shift+Tab (step -1) goes from the current cell.
-  GridCoord tabTarget(int step) const;
   void placeEditor();
-  void loadEditor(bool selectAll);
-  void editorTextEdited(const QString& text);
-  void startEditingWith(const QString& text);
   void paintCell(QPainter& painter, int col, int row, const QRect& rect);
-  int borderAt(QPoint pos) const;  // the column whose right border is under pos, or -1
 
-  std::vector<ColumnList> columns_;
-  std::vector<int> widths_;
-  int rowCount_ = 0;
-  int fixedCols_ = 1;
-  int fixedRows_ = 1;
-  int defaultColWidth_ = 64;
-  int rowHeight_ = 24;
-  int topRow_ = 1;
-  int leftCol_ = 1;
-  GridCoord current_{1, 1};
-  GridCoord anchor_{1, 1};
-  bool drawFocusSelected_ = false;
+  GridModel model_;
   GridEditor* editor_;
-  bool loadingEditor_ = false;
-  QString editStartText_;  // what Escape restores
-  int sizingCol_ = -1;     // column being resized by dragging its border
-  int sizingStartX_ = 0;
-  int sizingStartWidth_ = 0;
-  GridCoord pressedCell_;
+  bool drawFocusSelected_ = false;
+  QKeyEvent* key_ = nullptr;  // the Qt event behind the key the model is handling
+  Qt::KeyboardModifiers mouseModifiers_;
   QPainter* painter_ = nullptr;
   QColor brush_, pen_;
 };

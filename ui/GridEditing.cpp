@@ -1,11 +1,60 @@
-// The grid's keyboard: navigation keys, Tab, and the in-place editor with
-// its get- and set-edit-text notifications.
+// The grid's keyboard and its in-place editor: Qt's keys turned into the
+// model's, and the line edit showing the model's editor text.
 #include <QKeyEvent>
 #include <limits>
 
 #include "Grid.h"
 
 namespace orrimax::ui {
+namespace {
+
+editor::Key KeyOf(int key) {
+  using editor::Key;
+  switch (key) {
+    case Qt::Key_Left:
+      return Key::Left;
+    case Qt::Key_Right:
+      return Key::Right;
+    case Qt::Key_Up:
+      return Key::Up;
+    case Qt::Key_Down:
+      return Key::Down;
+    case Qt::Key_Home:
+      return Key::Home;
+    case Qt::Key_End:
+      return Key::End;
+    case Qt::Key_PageUp:
+      return Key::PageUp;
+    case Qt::Key_PageDown:
+      return Key::PageDown;
+    case Qt::Key_Tab:
+      return Key::Tab;
+    case Qt::Key_Backtab:
+      return Key::Backtab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return Key::Enter;
+    case Qt::Key_Escape:
+      return Key::Escape;
+    case Qt::Key_F2:
+      return Key::F2;
+    default:
+      return Key::Other;
+  }
+}
+
+editor::KeyPress KeyPressOf(const QKeyEvent& event) {
+  editor::KeyPress key{KeyOf(event.key()), editor::NoModifier, {}};
+  const Qt::KeyboardModifiers mods = event.modifiers();
+  if (mods & Qt::ShiftModifier) key.modifiers |= editor::Shift;
+  if (mods & Qt::ControlModifier) key.modifiers |= editor::Ctrl;
+  if (mods & Qt::AltModifier) key.modifiers |= editor::Alt;
+  const QString text = event.text();
+  if (!text.isEmpty() && text[0].isPrint()) key.text = TextView(text);
+  return key;
+}
+
+}  // namespace
 
 GridEditor::GridEditor(Grid* grid) : QLineEdit(grid->viewport()), grid_(grid) {
   setFrame(false);
@@ -15,162 +64,39 @@ GridEditor::GridEditor(Grid* grid) : QLineEdit(grid->viewport()), grid_(grid) {
 }
 
 void GridEditor::keyPressEvent(QKeyEvent* event) {
-  const bool plain = !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
-  switch (event->key()) {
-    case Qt::Key_Left:
-      // At the edge of the text the arrows leave the cell, as in the grid.
-      if (plain && cursorPosition() == 0 && !hasSelectedText()) break;
-      QLineEdit::keyPressEvent(event);
-      return;
-    case Qt::Key_Right:
-      if (plain && cursorPosition() == text().size() && !hasSelectedText()) break;
-      QLineEdit::keyPressEvent(event);
-      return;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-      break;
-    default:
-      QLineEdit::keyPressEvent(event);
-      return;
+  const editor::KeyPress key = KeyPressOf(*event);
+  if (!GridModel::editorPassesKey(key, cursorPosition(), static_cast<int>(text().size()),
+                                  hasSelectedText())) {
+    QLineEdit::keyPressEvent(event);
+    return;
   }
-  // The key-down notification sees editor keys as the grid's own.
-  if (grid_->onKeyDown) {
-    event->ignore();
-    grid_->onKeyDown(event);
-    if (event->isAccepted()) return;
-  }
-  grid_->handleNavigationKey(event);
+  grid_->handleKey(event);
 }
 
 // ---- Keyboard ---------------------------------------------------------------------
 
+bool Grid::handleKey(QKeyEvent* event) {
+  key_ = event;
+  const bool used = model_.keyPress(KeyPressOf(*event));
+  key_ = nullptr;
+  if (used) event->accept();
+  return used;
+}
+
 void Grid::keyPressEvent(QKeyEvent* event) {
-  if (onKeyDown) {
-    event->ignore();
-    onKeyDown(event);
-    if (event->isAccepted()) return;
-  }
-  if (handleNavigationKey(event)) return;
-  const QString text = event->text();
-  if (editing && !text.isEmpty() && text[0].isPrint() &&
-      !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-    startEditingWith(text);
-    return;
-  }
-  QAbstractScrollArea::keyPressEvent(event);
-}
-
-bool Grid::handleNavigationKey(QKeyEvent* event) {
-  const bool shift = event->modifiers() & Qt::ShiftModifier;
-  const bool ctrl = event->modifiers() & Qt::ControlModifier;
-  int col = current_.Col;
-  int row = current_.Row;
-  switch (event->key()) {
-    case Qt::Key_Left:
-      --col;
-      break;
-    case Qt::Key_Right:
-      ++col;
-      break;
-    case Qt::Key_Up:
-      --row;
-      break;
-    case Qt::Key_Down:
-      ++row;
-      break;
-    case Qt::Key_PageUp:
-      row -= visibleRowCount();
-      break;
-    case Qt::Key_PageDown:
-      row += visibleRowCount();
-      break;
-    case Qt::Key_Home:
-      if (ctrl) row = fixedRows_;
-      col = fixedCols_;
-      break;
-    case Qt::Key_End:
-      if (ctrl) row = rowCount_ - 1;
-      col = colCount() - 1;
-      break;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: {
-      if (!tabs) return false;
-      const GridCoord next = tabTarget(event->key() == Qt::Key_Backtab || shift ? -1 : 1);
-      moveCurrent(next.Col, next.Row, false);
-      event->accept();
-      return true;
-    }
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      if (editorVisible())
-        hideEditor();
-      else if (editing)
-        showEditor();
-      event->accept();
-      return true;
-    case Qt::Key_F2:
-      if (editing) showEditor();
-      event->accept();
-      return true;
-    case Qt::Key_Escape:
-      if (!editorVisible()) return false;
-      // Cancels the edit: the cell gets back exactly the text the editor
-      // opened with. It was never typed, so no input rule may judge it.
-      if (cellText(current_.Col, current_.Row) != editStartText_ ||
-          editor_->text() != editStartText_) {
-        loadingEditor_ = true;
-        setCellText(current_.Col, current_.Row, editStartText_);
-        editor_->setText(editStartText_);
-        loadingEditor_ = false;
-        if (onEditRestored) onEditRestored(current_.Col, current_.Row);
-      }
-      hideEditor();
-      event->accept();
-      return true;
-    default:
-      return false;
-  }
-  moveCurrent(col, row, shift);
-  event->accept();
-  return true;
-}
-
-GridCoord Grid::tabTarget(int step) const {
-  // Like the arrows, Tab steps over hidden columns; past the end of a row it
-  // goes on in the next one (or wraps within the last).
-  int col = current_.Col;
-  int row = current_.Row;
-  for (int tries = 0; tries <= colCount(); ++tries) {
-    col += step;
-    if (col >= colCount()) {
-      col = fixedCols_;
-      if (row + 1 < rowCount_) ++row;
-    } else if (col < fixedCols_) {
-      col = colCount() - 1;
-      if (row - 1 >= fixedRows_) --row;
-    }
-    if (!isHidden(col)) return {col, row};
-  }
-  return current_;
+  if (!handleKey(event)) QAbstractScrollArea::keyPressEvent(event);
 }
 
 bool Grid::focusNextPrevChild(bool next) {
   // Tab moves between cells, not out of the grid.
-  if (tabs) return false;
+  if (model_.tabs) return false;
   return QAbstractScrollArea::focusNextPrevChild(next);
 }
 
 // ---- Editor -----------------------------------------------------------------------
 
 void Grid::placeEditor() {
-  const QRect r = cellRect(current_.Col, current_.Row);
+  const QRect r = cellRect(col(), row());
   if (r.isEmpty()) {
     editor_->setGeometry(-1000, -1000, 10, 10);
     return;
@@ -178,30 +104,21 @@ void Grid::placeEditor() {
   editor_->setGeometry(r);
 }
 
-void Grid::loadEditor(bool selectAll) {
-  loadingEditor_ = true;
-  editor_->setText(cellText(current_.Col, current_.Row));
-  if (onGetEditText) onGetEditText(current_.Col, current_.Row);
-  if (selectAll)
-    editor_->selectAll();
-  else
-    editor_->setCursorPosition(editor_->text().size());
-  loadingEditor_ = false;
+void Grid::editorTextReplaced() {
+  const std::u16string& text = model_.editorText();
+  editor_->setText(
+      QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size())));
+  editor_->setCursorPosition(editor_->text().size());
 }
 
-void Grid::showEditor() {
-  if (editorVisible()) return;
-  scrollIntoView(current_.Col, current_.Row);
+void Grid::editorShown() {
   placeEditor();
   editor_->setFont(font());
-  editStartText_ = cellText(current_.Col, current_.Row);
-  loadEditor(false);
   editor_->show();
   editor_->setFocus();
 }
 
-void Grid::hideEditor() {
-  if (!editorVisible()) return;
+void Grid::editorHidden() {
   // Also while the window is not active (keys may still reach it, as under
   // a pointer-focus desktop): a hidden editor must not stay the focus and
   // go on taking keys for a cell it no longer shows.
@@ -209,40 +126,6 @@ void Grid::hideEditor() {
   editor_->hide();
   if (hadFocus) setFocus();
   viewport()->update();
-}
-
-void Grid::setEditorMode(bool on) {
-  if (!on) {
-    hideEditor();
-    return;
-  }
-  if (editorVisible())
-    loadEditor(false);
-  else
-    showEditor();
-}
-
-void Grid::replaceEditorText(const QString& text) {
-  loadingEditor_ = true;
-  setCellText(current_.Col, current_.Row, text);
-  editor_->setText(text);
-  editor_->setCursorPosition(text.size());
-  loadingEditor_ = false;
-}
-
-void Grid::startEditingWith(const QString& text) {
-  showEditor();
-  editor_->setText(text);
-  editorTextEdited(text);
-}
-
-void Grid::editorTextEdited(const QString& text) {
-  const int col = current_.Col;
-  const int row = current_.Row;
-  loadingEditor_ = true;  // the cell follows the editor; no reload
-  setCellText(col, row, text);
-  loadingEditor_ = false;
-  if (onSetEditText) onSetEditText(col, row, text);
 }
 
 }  // namespace orrimax::ui

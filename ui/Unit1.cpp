@@ -103,13 +103,13 @@ TForm1::TForm1(QWidget* parent, SettingsLocation settingsFile)
   listPopupStyle_->setParent(this);
   buildPlayersPage();
   buildNamesPage();
-  names_ = std::make_unique<NamesBankEditor>(*NamesB, *Players);
+  names_ = std::make_unique<NamesBankEditor>(NamesB->model(), Players->model());
   ShowBalance();
   // The marker and the entry numbers follow from the rows: no steps of their own.
-  history_.Ignore(*Players, kMarkerColumn);
-  history_.Ignore(*NamesB, kNamesIdColumn);
-  Players->observer = &history_;
-  NamesB->observer = &history_;
+  history_.Ignore(Players->model(), kMarkerColumn);
+  history_.Ignore(NamesB->model(), kNamesIdColumn);
+  Players->model().observer = &history_;
+  NamesB->model().observer = &history_;
   buildMenusAndActions();
   history_.onChanged = [this] { UpdateEditState(); };
   UpdateEditState();
@@ -150,8 +150,8 @@ TForm1::TForm1(QWidget* parent, SettingsLocation settingsFile)
 
 TForm1::~TForm1() {
   // The grids outlive the history as the window's children.
-  Players->observer = nullptr;
-  NamesB->observer = nullptr;
+  Players->model().observer = nullptr;
+  NamesB->model().observer = nullptr;
 }
 
 void TForm1::buildPlayersPage() {
@@ -195,7 +195,7 @@ void TForm1::buildPlayersPage() {
   Players->setFixedRows(1);
   Players->setDefaultColWidth(70);
   Players->setRowHeight(24);
-  Players->colSizing = true;
+  Players->model().colSizing = true;
   const int widths[kFixedColumns] = {10, 35, 150, 150};
   for (int c = 0; c < kFixedColumns; ++c) Players->setColWidth(c, widths[c]);
   Players->onDrawCell = [this](int col, int row, const QRect& rect, Grid::CellState) {

@@ -202,7 +202,7 @@ class TForm1 : public QMainWindow {
   void ApplyStep(const EditHistory::Step& step, bool undone);
   // Runs a command as one step of the history, even when it fails part-way.
   void AsStep(const char* name, Grid* grid, const std::function<void()>& change);
-  StepCell CellOf(Grid* grid) const { return {grid, grid->col(), grid->row()}; }
+  StepCell CellOf(Grid* grid) const { return {&grid->model(), grid->col(), grid->row()}; }
 
   EditHistory history_;
   FileStamp diskStamp_;       // the roster on disk as last opened or saved

@@ -39,7 +39,7 @@ void TForm1::ApplyStep(const EditHistory::Step& step, bool undone) {
   ApplyBalance();
   // The step's own cell becomes current again, through select-cell, so
   // that the marker follows.
-  Grid* grid = step.where.store == NamesB ? NamesB : Players;
+  Grid* grid = step.where.store == &NamesB->model() ? NamesB : Players;
   PageControl1->setCurrentWidget(grid == NamesB ? NamesSht : PlayersSht);
   grid->moveTo(step.where.col, step.where.row);
   UpdateEditState();

@@ -5,7 +5,7 @@
 namespace orrimax::ui {
 void TForm1::NamesBGetEditText(int col, int row) {
   // A names-bank edit is one step, to its commit.
-  history_.Begin("Typing", {NamesB, col, row}, names_->Balance());
+  history_.Begin("Typing", {&NamesB->model(), col, row}, names_->Balance());
   names_->BeginEdit(col, row);
 }
 

@@ -135,7 +135,7 @@ void TForm1::PasteFromClipboardExecute() {
 
 void TForm1::PlayersGetEditText(int col, int row) {
   // A cell edit is one step, from the editor opening to the cell moving on.
-  history_.Begin("Typing", {Players, col, row}, names_->Balance());
+  history_.Begin("Typing", {&Players->model(), col, row}, names_->Balance());
   if (Column(col).salary) PendingRegroup = {col, row};
 }
 

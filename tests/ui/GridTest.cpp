@@ -1,5 +1,5 @@
-// The grid layer on its own: cells and columns, hidden columns, the order of
-// its notifications, selection without notification, painting only what shows.
+// The grid widget on its own: Qt's events reaching its model, the line edit,
+// focus, tooltips, painting only what shows.
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QToolTip>
@@ -49,53 +49,20 @@ class GridTest : public QObject {
   }
   void cleanup() { grid_.reset(); }
 
-  void columnsMoveInAndOutWhole() {
-    ColumnList list;
-    for (int r = 0; r < 3; ++r) list.push_back(std::u16string(1, char16_t(u'a' + r)));
-    grid_->setColumn(5, std::move(list));
-    QCOMPARE(grid_->column(5).size(), std::size_t(65536));
-    QCOMPARE(Cell(*grid_, 5, 2), QString("c"));
-    QCOMPARE(Cell(*grid_, 5, 3), QString());
-    grid_->clearCells();
-    QCOMPARE(Cell(*grid_, 5, 2), QString());
-    QCOMPARE(grid_->rowCount(), 65536);
-  }
-
-  void widthsAndHiddenColumns() {
-    QCOMPARE(grid_->colWidth(7), 70);
-    QCOMPARE(grid_->colWidth(400), 70);  // beyond the columns: the default
-    const int col3Left = grid_->cellRect(3, 1).left();
-    grid_->setColWidth(3, -1);
-    QVERIFY(grid_->isHidden(3));
-    QVERIFY(grid_->cellRect(3, 1).isEmpty());
-    // Column 4 now starts where column 3 would have.
-    QCOMPARE(grid_->cellRect(4, 1).left(), col3Left);
-    QCOMPARE(grid_->mouseToCell(grid_->cellRect(4, 1).center()), (GridCoord{4, 1}));
-    QCOMPARE(grid_->mouseToCell(QPoint(-5, 10)), (GridCoord{-1, -1}));
-    grid_->setColCount(3);
-    QCOMPARE(grid_->mouseToCell(QPoint(590, 100)), (GridCoord{-1, -1}));
-  }
-
-  void keyMovesPassThroughSelectCell() {
+  // Qt's keys and clicks reach the model as its own (the rules are the model's).
+  void keysAndClicksReachTheModel() {
     grid_->moveTo(3, 2);
     log_.clear();
     Key(Qt::Key_Right);
     Key(Qt::Key_Down, Qt::ShiftModifier);
-    QCOMPARE(log_, (QStringList{"select 4,2", "select 4,3"}));
     QCOMPARE(grid_->selection(), (GridRect{4, 2, 4, 3}));
-    Key(Qt::Key_Home);
-    QCOMPARE(grid_->col(), 2);
     Key(Qt::Key_End, Qt::ControlModifier);
-    QCOMPARE((GridCoord{grid_->col(), grid_->row()}), (GridCoord{19, 65535}));
-    QCOMPARE(grid_->topRow(), 65535 - grid_->visibleRowCount() + 1);
-    Key(Qt::Key_Home, Qt::ControlModifier);
-    QCOMPARE((GridCoord{grid_->col(), grid_->row()}), (GridCoord{2, 1}));
-    Key(Qt::Key_PageDown);
-    QCOMPARE(grid_->row(), 1 + grid_->visibleRowCount());
-    Key(Qt::Key_Tab);
-    QCOMPARE(grid_->col(), 3);
     Key(Qt::Key_Tab, Qt::ShiftModifier);
-    QCOMPARE(grid_->col(), 2);
+    QCOMPARE((GridCoord{grid_->col(), grid_->row()}), (GridCoord{18, 65535}));
+    QCOMPARE(grid_->topRow(), 65535 - grid_->visibleRowCount() + 1);
+    ClickCell(*grid_, 6, 0);
+    QCOMPARE(log_, (QStringList{"select 4,2", "select 4,3", "select 19,65535", "select 18,65535",
+                                "down", "fixed 6,0", "up"}));
   }
 
   // Keys can reach a window that is not the active one (a desktop whose
@@ -135,23 +102,6 @@ class GridTest : public QObject {
     QTRY_VERIFY(!QToolTip::isVisible());
   }
 
-  void aVetoKeepsTheCurrentCell() {
-    grid_->moveTo(3, 2);
-    grid_->onSelectCell = [](int, int) { return false; };
-    Key(Qt::Key_Down);
-    QCOMPARE(grid_->row(), 2);
-  }
-
-  void selectionSetterNeitherNotifiesNorScrolls() {
-    log_.clear();
-    grid_->setSelection(MakeGridRect(9, 4, 30000, 5));
-    QCOMPARE(grid_->selection(), (GridRect{4, 5, 9, 30000}));
-    QCOMPARE((GridCoord{grid_->col(), grid_->row()}), (GridCoord{9, 30000}));
-    QCOMPARE(grid_->anchor(), (GridCoord{4, 5}));
-    QCOMPARE(grid_->topRow(), 1);
-    QVERIFY(log_.isEmpty());
-  }
-
   void editorNotificationsComeInOrder() {
     grid_->moveTo(3, 2);
     log_.clear();
@@ -168,18 +118,6 @@ class GridTest : public QObject {
     Key(Qt::Key_F2);
     QVERIFY(grid_->editorVisible());
     QCOMPARE(grid_->editor()->text(), QString("4"));
-  }
-
-  void mouseNotificationsAndFixedClicks() {
-    log_.clear();
-    ClickCell(*grid_, 5, 3);
-    QCOMPARE(log_, (QStringList{"select 5,3", "down", "up"}));
-    log_.clear();
-    ClickCell(*grid_, 6, 0);
-    QCOMPARE(log_, (QStringList{"down", "fixed 6,0", "up"}));
-    log_.clear();
-    ClickCell(*grid_, 0, 4);
-    QCOMPARE(log_, (QStringList{"down", "fixed 0,4", "up"}));
   }
 
   void paintsOnlyVisibleCells() {

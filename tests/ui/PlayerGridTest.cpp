@@ -162,24 +162,6 @@ class PlayerGridTest : public QObject {
     QVERIFY(P().isHidden(234));
   }
 
-  void tabStepsOverHiddenColumns() {
-    HideGroup(6, 14);  // "Bio"
-    P().moveTo(5, 3);
-    Key(Qt::Key_Tab);
-    QCOMPARE((GridCoord{P().col(), P().row()}), (GridCoord{15, 3}));
-    Key(Qt::Key_Tab, Qt::ShiftModifier);
-    QCOMPARE((GridCoord{P().col(), P().row()}), (GridCoord{5, 3}));
-    // Past the last visible column of a row: the first of the next.
-    const ColumnGroup& last = kColumnGroups[kGroupCount - 1];
-    HideGroup(last.First, last.Last);
-    P().moveTo(last.First - 1, 3);
-    Key(Qt::Key_Tab);
-    QCOMPARE((GridCoord{P().col(), P().row()}), (GridCoord{4, 4}));
-    Key(Qt::Key_Tab, Qt::ShiftModifier);
-    QCOMPARE((GridCoord{P().col(), P().row()}), (GridCoord{last.First - 1, 3}));
-    QVERIFY(!P().isHidden(P().col()));
-  }
-
   void dragAndShiftClickRanges() {
     const QPoint start = CellCentre(P(), 10, 3);
     QTest::mousePress(P().viewport(), Qt::LeftButton, {}, start);

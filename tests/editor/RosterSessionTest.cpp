@@ -326,6 +326,16 @@ TEST_F(RosterSessionTest, TheCaptionAndTheEditMenuFollowTheHistory) {
   EXPECT_EQ(players_.cell(7, 4), height);
 }
 
+#if !defined(NDEBUG) && !defined(_WIN32)
+// A command ends any editing before its step: one opened inside another
+// step is a fault of the caller.
+TEST_F(RosterSessionTest, AStepOpenedInsideAnotherIsCaught) {
+  Open(path_);
+  Type(7, 4, u"1");
+  EXPECT_DEATH(RosterSession::Step(session_, "Paste", players_), "StepOpen");
+}
+#endif
+
 TEST(ErrorText, GetsAFullStopUnlessItEndsWithOneOrACharacterBelowIt) {
   const std::pair<std::string, std::u16string> cases[] = {
       {"Disk full", u"Disk full."},

@@ -10,10 +10,6 @@
 
 namespace orrimax::editor {
 
-inline constexpr std::u16string_view kNamesIdHeader = u"ID";
-inline constexpr std::u16string_view kNamesDataHeader = u"Data";
-inline constexpr std::u16string_view kNamesLengthHeader = u"Length";
-
 // UTF-8 (a message, a step's name) as UTF-16; malformed bytes as U+FFFD.
 std::u16string Utf16(std::string_view utf8);
 // A path with the system's own separators.

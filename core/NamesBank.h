@@ -18,6 +18,10 @@ namespace orrimax {
 inline constexpr int kNamesIdColumn = 0;
 inline constexpr int kNamesDataColumn = 1;
 inline constexpr int kNamesLengthColumn = 2;
+// Their header row's texts.
+inline constexpr std::u16string_view kNamesIdHeader = u"ID";
+inline constexpr std::u16string_view kNamesDataHeader = u"Data";
+inline constexpr std::u16string_view kNamesLengthHeader = u"Length";
 
 // Whether a text fits its allotted Length (in UTF-16 code units).
 bool FitsLength(std::u16string_view text, std::int64_t length);

@@ -68,12 +68,8 @@ class ListPopupStyle : public QProxyStyle {
 
 }  // namespace
 
-QString ProgramTitle() {
-  return QString("Orrimax v. ") + kVersion;
-}
-
 QString ErrorText(const QString& message) {
-  return QString::fromStdString(WithFullStop(message.toStdString()));
+  return QString::fromStdU16String(editor::ErrorText(message.toStdString()));
 }
 
 TForm1::TForm1(QWidget* parent, const QString& settingsFile)
@@ -85,7 +81,6 @@ TForm1::TForm1(QWidget* parent, const QString& settingsFile)
 TForm1::TForm1(QWidget* parent, SettingsLocation settingsFile)
     : QMainWindow(parent), settings(std::move(settingsFile)) {
   setObjectName("Form1");
-  setWindowTitle(ProgramTitle());
   setAcceptDrops(true);
   QFont tahoma("Tahoma");
   setFont(PixelFont(tahoma, 11));
@@ -103,16 +98,10 @@ TForm1::TForm1(QWidget* parent, SettingsLocation settingsFile)
   listPopupStyle_->setParent(this);
   buildPlayersPage();
   buildNamesPage();
-  names_ = std::make_unique<NamesBankEditor>(NamesB->model(), Players->model());
-  ShowBalance();
-  // The marker and the entry numbers follow from the rows: no steps of their own.
-  history_.Ignore(Players->model(), kMarkerColumn);
-  history_.Ignore(NamesB->model(), kNamesIdColumn);
-  Players->model().observer = &history_;
-  NamesB->model().observer = &history_;
   buildMenusAndActions();
-  history_.onChanged = [this] { UpdateEditState(); };
-  UpdateEditState();
+  playersCells_ = std::make_unique<GridCells>(*Players);
+  namesCells_ = std::make_unique<GridCells>(*NamesB);
+  session_ = std::make_unique<editor::RosterSession>(*playersCells_, *namesCells_, *this, *this);
   connect(PageControl1, &QTabWidget::currentChanged, this,
           [this](int i) { PageControl1Change(i); });
 
@@ -148,11 +137,7 @@ TForm1::TForm1(QWidget* parent, SettingsLocation settingsFile)
     move(screen->availableGeometry().center() - rect().center());
 }
 
-TForm1::~TForm1() {
-  // The grids outlive the history as the window's children.
-  Players->model().observer = nullptr;
-  NamesB->model().observer = nullptr;
-}
+TForm1::~TForm1() = default;
 
 void TForm1::buildPlayersPage() {
   auto* layout = new QVBoxLayout(PlayersSht);
@@ -355,32 +340,8 @@ void TForm1::buildMenusAndActions() {
           [this](const QPoint& pos) { NamesPM->popup(NamesB->mapToGlobal(pos)); });
 }
 
-bool TForm1::Ask(const QString& text, const QString& goAhead) {
-  QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text, QMessageBox::Cancel,
-                  this);
-  QPushButton* yes = box.addButton(goAhead, QMessageBox::AcceptRole);
-  box.setDefaultButton(QMessageBox::Cancel);
-  box.setEscapeButton(QMessageBox::Cancel);
-  box.exec();
-  return box.clickedButton() == yes;
-}
-
-bool TForm1::Guard(const std::function<void()>& command) {
-  try {
-    command();
-    return true;
-  } catch (const RosterError& e) {
-    const std::string& message = e.message();
-    showError(ErrorText(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()))));
-    return false;
-  } catch (const std::exception& e) {
-    showError(ErrorText(QString::fromUtf8(e.what())));
-    return false;
-  }
-}
-
 void TForm1::closeEvent(QCloseEvent* event) {
-  if (!ConfirmDiscard()) {
+  if (!session_->MayQuit()) {
     event->ignore();
     return;
   }

@@ -20,22 +20,21 @@
 #include "DrawGrids.h"
 #include "Grid.h"
 #include "NamesBank.h"
+#include "RosterSession.h"
+#include "SessionGrids.h"
 
 namespace orrimax::ui {
 
 class TAboutBox;
 
-// The window's caption without a roster: "Orrimax v. 0.6".
-QString ProgramTitle();
-
-// The marker of the current row: U+2588 FULL BLOCK.
-inline constexpr std::u16string_view kMarker = u"\u2588";
+using editor::kMarker;
 
 // The error box text: the message with a full stop, unless it already ends
 // with "." or a character below it.
 QString ErrorText(const QString& message);
 
-class TForm1 : public QMainWindow {
+// The window: its widgets, and the roster's session shown in them.
+class TForm1 : public QMainWindow, public editor::ShellView, public editor::SessionObserver {
  public:
   // `settingsFile` replaces Config.ini beside the executable (for tests),
   // or `settings` gives both where it is read from and where written to.
@@ -92,8 +91,6 @@ class TForm1 : public QMainWindow {
   void QuitClick();
   void About1Click();
   void PageControl1Change(int index);
-  // Open's steps after the dialog, for the dialog's answer or a test's path.
-  void OpenRoster(const QString& path);
   // A roster given on the command line or dropped on the window: opened as
   // File > Open opens the one chosen, asking first about unsaved changes.
   void OpenFile(const QString& path);
@@ -115,13 +112,6 @@ class TForm1 : public QMainWindow {
   void NamesBGetEditText(int col, int row);
   void NamesBSetEditText(int col, int row, const QString& text);
   bool NamesBSelectCell(int col, int row);
-  // Closes the names bank's editor and commits its pending edit, for the
-  // commands that commit without a move of the selection.
-  void CommitNameEdit();
-  // Closes the open cell editor of either grid, keeping what was typed, and
-  // ends its step, as Save does: a command that changes cells then changes
-  // them alone, and Escape can no longer take back a part of it.
-  void EndEditing();
   void GetIDClick();
 
   // ---- Search bar, group filter, settings ----
@@ -145,19 +135,14 @@ class TForm1 : public QMainWindow {
   // ---- Edit menu, unsaved changes ----
   void UndoExecute();
   void RedoExecute();
-  // Menu captions and enabled states, and the window's caption.
-  void UpdateEditState();
-  bool Dirty() const { return history_.Dirty(); }
-  // Asks to save unsaved changes; false when the command that asked is to
-  // be cancelled (the user cancelled, or the save failed).
-  bool ConfirmDiscard();
-  enum class SaveAnswer { Save, Discard, Cancel };
+  bool Dirty() const { return session_->Dirty(); }
+  // The save-changes box: Save (the default), Discard or Cancel (Escape).
   SaveAnswer AskSaveChanges(const QString& text);
   std::function<SaveAnswer(const QString& text)> askSaveChanges;
-  const EditHistory& history() const { return history_; }
+  const EditHistory& history() const { return session_->history(); }
 
   // Runs a command; an error ends it and is shown in the error box.
-  bool Guard(const std::function<void()>& command);
+  bool Guard(const std::function<void()>& command) { return session_->Guard(command); }
 
   GridCoord selectedCell() const { return SelectedCell; }
 
@@ -170,13 +155,11 @@ class TForm1 : public QMainWindow {
   // The question box: the application's title, `goAhead` or Cancel (the
   // default, and what Escape gives).
   bool Ask(const QString& text, const QString& goAhead);
-  // Save's work; false when it failed or the user cancelled it.
-  bool SaveToDisk();
-  // After a save refused a cell's text, that cell becomes current.
-  void ShowFailedCell(const RosterError& error);
 
-  const RosterDocument* document() const { return document_.get(); }
-  QString rosterPath() const { return rosterPath_; }
+  const RosterDocument* document() const { return session_->document(); }
+  QString rosterPath() const {
+    return QString::fromStdU16String(session_->rosterPath().u16string());
+  }
   int searchCol1 = 0;  // stored search column numbers (chooser item indexes)
   int searchCol2 = 0;
   QString openFolder;  // the Open dialog's starting folder
@@ -192,29 +175,32 @@ class TForm1 : public QMainWindow {
   void buildPlayersPage();
   void buildNamesPage();
   void buildMenusAndActions();
-  void ShowBalance();
-  // Red and Save disabled while the balance is not 0, green and Save enabled at 0.
-  void ApplyBalance();
   QString askForRosterFile();
 
-  std::unique_ptr<RosterDocument> document_;
-  QString rosterPath_;
-  void ApplyStep(const EditHistory::Step& step, bool undone);
-  // Runs a command as one step of the history, even when it fails part-way.
-  void AsStep(const char* name, Grid* grid, const std::function<void()>& change);
-  StepCell CellOf(Grid* grid) const { return {&grid->model(), grid->col(), grid->row()}; }
+  // ---- ShellView: Qt's dialogs, cursor, pages and clipboard ----
+  std::filesystem::path ChooseRosterFile() override;
+  void ShowError(std::u16string_view text) override;
+  void ShowWarning(std::u16string_view text) override;
+  bool AskQuestion(std::u16string_view text, std::u16string_view goAhead) override;
+  SaveAnswer AskSaveChanges(std::u16string_view text) override;
+  void SetBusy(bool busy) override;
+  editor::Page CurrentPage() const override;
+  void ShowPage(editor::Page page) override;
+  void FocusGrid(editor::Page page) override;
+  std::u16string ClipboardText() const override;
+  void SetClipboardText(std::u16string_view text) override;
+  // ---- SessionObserver: the session's state in the widgets ----
+  void SessionStateChanged(const editor::SessionState& state) override;
+  void RosterReplaced(bool loaded) override;
 
-  EditHistory history_;
-  FileStamp diskStamp_;       // the roster on disk as last opened or saved
-  bool backupTaken_ = false;  // this session's first save has kept NAME.bak
+  std::unique_ptr<GridCells> playersCells_, namesCells_;
+  std::unique_ptr<editor::RosterSession> session_;
 
   GridCoord SelectedCell{0, 0};
   GridCoord MouseCell{0, 0};
   bool Dragging = false;
-  GridCoord PendingRegroup{0, 0};           // a salary cell to regroup; row 0: none
-  std::unique_ptr<NamesBankEditor> names_;  // the names bank's rules, over the two grids
-  QStyle* listPopupStyle_ = nullptr;        // the column choosers' drop-down lists
-  QString settingsProblem_;                 // why the settings file was not read, said once shown
+  QStyle* listPopupStyle_ = nullptr;  // the column choosers' drop-down lists
+  QString settingsProblem_;           // why the settings file was not read, said once shown
 };
 
 }  // namespace orrimax::ui

@@ -1,67 +1,110 @@
-// The Edit menu's Undo and Redo, the window's caption, and the question
-// before unsaved changes would be dropped.
+// What the roster's session asks of the window, with Qt's dialogs, cursor
+// and clipboard, and its state shown in the widgets.
 #include <QApplication>
-#include <QFileInfo>
+#include <QClipboard>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include "Unit1.h"
 
 namespace orrimax::ui {
+namespace {
 
-void TForm1::AsStep(const char* name, Grid* grid, const std::function<void()>& change) {
-  history_.Begin(name, CellOf(grid), names_->Balance());
-  try {
-    change();
-  } catch (...) {
-    // What changed before the failure stays changed, and can be undone.
-    history_.End(names_->Balance());
-    throw;
-  }
-  history_.End(names_->Balance());
+QString Q(std::u16string_view text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+}  // namespace
+
 void TForm1::UndoExecute() {
-  // An edit still open becomes the step to take back.
-  EndEditing();
-  if (history_.CanUndo()) ApplyStep(history_.Undo(), true);
+  session_->Undo();
 }
 
 void TForm1::RedoExecute() {
-  EndEditing();
-  if (history_.CanRedo()) ApplyStep(history_.Redo(), false);
+  session_->Redo();
 }
 
-void TForm1::ApplyStep(const EditHistory::Step& step, bool undone) {
-  names_->RestoreBalance(undone ? step.balanceBefore : step.balanceAfter);
-  if (step.rowsChanged) names_->RenumberIds();
-  PendingRegroup.Row = 0;
-  ApplyBalance();
-  // The step's own cell becomes current again, through select-cell, so
-  // that the marker follows.
-  Grid* grid = step.where.store == &NamesB->model() ? NamesB : Players;
-  PageControl1->setCurrentWidget(grid == NamesB ? NamesSht : PlayersSht);
-  grid->moveTo(step.where.col, step.where.row);
-  UpdateEditState();
-}
-
-void TForm1::UpdateEditState() {
-  const bool shown = Close1->isEnabled();
-  // Without a roster these have nothing to act on (a names command would
-  // read the empty grid's cells as numbers).
+void TForm1::SessionStateChanged(const editor::SessionState& state) {
+  PageControl1->setVisible(state.rosterShown);
+  SaveR->setEnabled(state.saveEnabled);
+  Close1->setEnabled(state.rosterShown);
   for (QAction* command : {FindNext, SelectAll, CopyToClipboard, PasteFromClipboard, Merge, Create})
-    command->setEnabled(shown);
-  Find->setEnabled(shown);
-  GetID->setEnabled(shown);
-  const std::string undo = history_.NextUndoName();
-  Undo1->setEnabled(shown && !undo.empty());
-  Undo1->setText(undo.empty() ? "Undo" : "Undo " + QString::fromStdString(undo));
-  Redo1->setEnabled(shown && history_.CanRedo());
-  Redo1->setText(history_.CanRedo() ? "Redo " + QString::fromStdString(history_.RedoName())
-                                    : "Redo");
-  QString caption = ProgramTitle();
-  if (shown) caption += " - " + QFileInfo(rosterPath_).fileName() + (Dirty() ? "*" : "");
-  setWindowTitle(caption);
+    command->setEnabled(state.rosterShown);
+  Find->setEnabled(state.rosterShown);
+  GetID->setEnabled(state.rosterShown);
+  Undo1->setEnabled(state.undoEnabled);
+  Undo1->setText(Q(state.undoLabel));
+  Redo1->setEnabled(state.redoEnabled);
+  Redo1->setText(Q(state.redoLabel));
+  setWindowTitle(Q(state.caption));
+  ResC->setText(Q(state.balanceText));
+  QPalette p = ResC->palette();
+  const editor::Rgb c = state.balanceColour;
+  p.setColor(QPalette::WindowText, QColor(c.r, c.g, c.b));
+  ResC->setPalette(p);
+}
+
+void TForm1::RosterReplaced(bool loaded) {
+  if (!loaded) {
+    ComboBox1->clear();
+    ComboBox2->clear();
+    SelectedCell.Row = 1;
+    return;
+  }
+  QStringList names;
+  names << QString();
+  for (int c = kRowNumberColumn; c < kColumnCount; ++c) names << Q(ColumnShortName(c));
+  ComboBox1->addItems(names);
+  ComboBox2->addItems(names);
+  ComboBox1->setCurrentIndex(searchCol1);
+  ComboBox2->setCurrentIndex(searchCol2);
+}
+
+std::filesystem::path TForm1::ChooseRosterFile() {
+  return std::filesystem::path(chooseRosterFile().toStdU16String());
+}
+
+void TForm1::ShowError(std::u16string_view text) {
+  showError(Q(text));
+}
+
+void TForm1::ShowWarning(std::u16string_view text) {
+  showWarning(Q(text));
+}
+
+bool TForm1::AskQuestion(std::u16string_view text, std::u16string_view goAhead) {
+  return askQuestion(Q(text), Q(goAhead));
+}
+
+TForm1::SaveAnswer TForm1::AskSaveChanges(std::u16string_view text) {
+  return askSaveChanges(Q(text));
+}
+
+void TForm1::SetBusy(bool busy) {
+  if (busy)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}
+
+editor::Page TForm1::CurrentPage() const {
+  return PageControl1->currentWidget() == NamesSht ? editor::Page::Names : editor::Page::Players;
+}
+
+void TForm1::ShowPage(editor::Page page) {
+  PageControl1->setCurrentWidget(page == editor::Page::Names ? NamesSht : PlayersSht);
+}
+
+void TForm1::FocusGrid(editor::Page page) {
+  (page == editor::Page::Names ? NamesB : Players)->setFocus();
+}
+
+std::u16string TForm1::ClipboardText() const {
+  return QGuiApplication::clipboard()->text().toStdU16String();
+}
+
+void TForm1::SetClipboardText(std::u16string_view text) {
+  QGuiApplication::clipboard()->setText(Q(text));
 }
 
 TForm1::SaveAnswer TForm1::AskSaveChanges(const QString& text) {
@@ -79,21 +122,14 @@ TForm1::SaveAnswer TForm1::AskSaveChanges(const QString& text) {
   }
 }
 
-bool TForm1::ConfirmDiscard() {
-  // Typing still open is a change too.
-  Players->hideEditor();
-  Guard([this] { CommitNameEdit(); });
-  history_.End(names_->Balance());
-  if (!Close1->isEnabled() || !Dirty()) return true;
-  switch (askSaveChanges("Save changes to " + QFileInfo(rosterPath_).fileName() + "?")) {
-    case SaveAnswer::Save:
-      return SaveToDisk();
-    case SaveAnswer::Discard:
-      return true;
-    case SaveAnswer::Cancel:
-      return false;
-  }
-  return false;
+bool TForm1::Ask(const QString& text, const QString& goAhead) {
+  QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text, QMessageBox::Cancel,
+                  this);
+  QPushButton* yes = box.addButton(goAhead, QMessageBox::AcceptRole);
+  box.setDefaultButton(QMessageBox::Cancel);
+  box.setEscapeButton(QMessageBox::Cancel);
+  box.exec();
+  return box.clickedButton() == yes;
 }
 
 }  // namespace orrimax::ui

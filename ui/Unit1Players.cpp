@@ -46,13 +46,13 @@ bool TForm1::PlayersSelectCell(int col, int row) {
   Players->setCell(kMarkerColumn, SelectedCell.Row, u"");
   Players->setCell(kMarkerColumn, row, kMarker);
   SelectedCell = {col, row};
-  if (PendingRegroup.Row != 0) {
-    const std::u16string digits =
-        RemoveSpaces(Players->cell(PendingRegroup.Col, PendingRegroup.Row));
-    Players->setCell(PendingRegroup.Col, PendingRegroup.Row, RegroupDigits(digits));
-    PendingRegroup.Row = 0;
+  GridCoord& regroup = session_->pendingRegroup;
+  if (regroup.Row != 0) {
+    const std::u16string digits = RemoveSpaces(Players->cell(regroup.Col, regroup.Row));
+    Players->setCell(regroup.Col, regroup.Row, RegroupDigits(digits));
+    regroup.Row = 0;
   }
-  history_.End(names_->Balance());
+  session_->EndStep();
   return true;
 }
 
@@ -62,7 +62,7 @@ void TForm1::PlayersFixedCellClick(int col, int row) {
     Players->setSelection(MakeGridRect(col, col, 1, last));
   } else if (col == kLastNameColumn || col == kFirstNameColumn) {
     PageControl1->setCurrentWidget(NamesSht);
-    const int target = names_->RowOfEntry(Players->cell(IdColumnOfName(col), row));
+    const int target = session_->names().RowOfEntry(Players->cell(IdColumnOfName(col), row));
     if (!NamesB->setRow(target)) return;
     // Two rows of context above the entry, but never above the first entry.
     NamesB->setTopRow(std::max(target - 2, NamesB->fixedRows()));
@@ -112,7 +112,7 @@ void TForm1::PlayersMouseUp() {
 }
 
 void TForm1::SelectAllExecute() {
-  EndEditing();
+  session_->EndEditing();
   Players->setSelection(MakeGridRect(kFirstDataColumn, kLastColumn, 1, Players->rowCount() - 1));
 }
 
@@ -121,22 +121,21 @@ void TForm1::CopyToClipboardExecute() {
 }
 
 void TForm1::PasteFromClipboardExecute() {
-  EndEditing();
-  AsStep("Paste", Players, [this] {
-    const int lines = PasteTextAtCurrentCell(*Players);
-    const int col = Players->col();
-    if (col != kLNameIdColumn && col != kFNameIdColumn) return;
-    for (int r = Players->row(); r < Players->row() + lines && r < Players->rowCount(); ++r) {
-      names_->FollowNameId(kLNameIdColumn, r);
-      names_->FollowNameId(kFNameIdColumn, r);
-    }
-  });
+  session_->EndEditing();
+  editor::RosterSession::Step step(*session_, "Paste", *playersCells_);
+  const int lines = PasteTextAtCurrentCell(*Players);
+  const int col = Players->col();
+  if (col != kLNameIdColumn && col != kFNameIdColumn) return;
+  for (int r = Players->row(); r < Players->row() + lines && r < Players->rowCount(); ++r) {
+    session_->names().FollowNameId(kLNameIdColumn, r);
+    session_->names().FollowNameId(kFNameIdColumn, r);
+  }
 }
 
 void TForm1::PlayersGetEditText(int col, int row) {
   // A cell edit is one step, from the editor opening to the cell moving on.
-  history_.Begin("Typing", {&Players->model(), col, row}, names_->Balance());
-  if (Column(col).salary) PendingRegroup = {col, row};
+  session_->ContinueTyping(*playersCells_, col, row);
+  if (Column(col).salary) session_->pendingRegroup = {col, row};
 }
 
 void TForm1::PlayersSetEditText(int col, int row, const QString& text) {
@@ -146,13 +145,14 @@ void TForm1::PlayersSetEditText(int col, int row, const QString& text) {
     Players->setEditorMode(true);
     return;
   }
-  if (col == kLNameIdColumn || col == kFNameIdColumn) names_->FollowNameId(col, row);
+  if (col == kLNameIdColumn || col == kFNameIdColumn) session_->names().FollowNameId(col, row);
 }
 
 void TForm1::PlayersEditRestored(int col, int row) {
   // The name follows the ID put back, as it followed each ID typed; an ID
   // that never parsed leaves the name as the typing left it.
-  if (col == kLNameIdColumn || col == kFNameIdColumn) names_->FollowNameId(col, row, true);
+  if (col == kLNameIdColumn || col == kFNameIdColumn)
+    session_->names().FollowNameId(col, row, true);
 }
 
 }  // namespace orrimax::ui

@@ -1,13 +1,8 @@
-// File commands of the real main window: Open, Save, Close, Quit, the error
-// box and the page switch.
+// File commands of the real main window: its widgets before and after Open,
+// Close and Quit, and the cell a failed save names.
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
-#include <QSignalSpy>
 
 #include "AppSetup.h"
-#include "FindCRC.h"
-#include "Functions.h"
 #include "UiTestSupport.h"
 
 using namespace orrimax;
@@ -107,6 +102,7 @@ class FileCommandsTest : public QObject {
     QCOMPARE(enabled(), QStringList());
     Open(*form, dir_.filePath("missing.ROS"));
     QCOMPARE(enabled(), QStringList());
+    QVERIFY(!form->PageControl1->isVisibleTo(form.get()));
     Open(*form, path_);
     QCOMPARE(enabled(), all);
   }
@@ -155,79 +151,6 @@ class FileCommandsTest : public QObject {
     QCOMPARE(form->ResC->palette().color(QPalette::WindowText), QColor(0, 128, 0));
   }
 
-  void cancellingTheDialogChangesNothing() {
-    auto form = NewForm();
-    Open(*form, path_);
-    form->Players->setCell(10, 3, u"edited");
-    Open(*form, QString());
-    QCOMPARE(Cell(*form->Players, 10, 3), QString("edited"));
-    QVERIFY(form->PageControl1->isVisibleTo(form.get()));
-    QVERIFY(errors_.isEmpty());
-  }
-
-  void failedOpenLeavesNoRosterShown() {
-    auto form = NewForm();
-    Open(*form, path_);
-    const QString bad = dir_.filePath("Short.ROS");
-    gen::WriteBytes(bad.toStdString(),
-                    std::vector<std::uint8_t>(roster_.file.begin(), roster_.file.begin() + 30000));
-    Open(*form, bad);
-    QCOMPARE(errors_, QStringList{"Read beyond end of file."});
-    QVERIFY(!form->PageControl1->isVisibleTo(form.get()));
-    QVERIFY(!form->SaveR->isEnabled());
-    QVERIFY(!form->Close1->isEnabled());
-    QCOMPARE(Cell(*form->Players, 0, 1), QString::fromUtf16(u"\u2588"));
-    QCOMPARE(Cell(*form->Players, 2, 1), QString());
-    QCOMPARE(Cell(*form->NamesB, 2, 0), QString("Length"));
-    // The previous roster's document is still the one a save would use.
-    QCOMPARE(form->rosterPath(), path_);
-    // Saving is not offered, and another roster opens at once.
-    form->SaveR->trigger();
-    QCOMPARE(gen::ReadBytes(path_.toStdString()), roster_.file);
-    Open(*form, path_);
-    QCOMPARE(errors_.size(), 1);
-    QVERIFY(form->PageControl1->isVisibleTo(form.get()));
-    QCOMPARE(Cell(*form->Players, 1, 60), QString("59"));
-  }
-
-  void missingAndReadOnlyFilesAreRefused() {
-    auto form = NewForm();
-    Open(*form, dir_.filePath("Nope.ROS"));
-    QCOMPARE(errors_.value(0), QString("File not found."));
-    const QString readOnly = dir_.filePath("ReadOnly.ROS");
-    gen::WriteBytes(readOnly.toStdString(), roster_.file);
-    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup);
-    Open(*form, readOnly);
-    QCOMPARE(errors_.value(1), QString("File access denied."));
-    QVERIFY(!form->PageControl1->isVisibleTo(form.get()));
-  }
-
-  void saveWritesTheFileAndAReportedErrorKeepsIt() {
-    auto form = NewForm();
-    Open(*form, path_);
-    form->SaveR->trigger();
-    QVERIFY(errors_.isEmpty());
-    QCOMPARE(gen::ReadBytes(path_.toStdString()), roster_.file);
-
-    // Height of player 3 (column 7): byte 14 of record 3.
-    form->Players->setCell(7, 4, u"200");
-    form->SaveR->trigger();
-    auto saved = gen::ReadBytes(path_.toStdString());
-    QCOMPARE(int(saved[kFirstRecordOffset + 3 * kRecordSize + 14]), 200 - 128);
-    QCOMPARE(ReadU32LE(saved.data()), Crc32(std::span(saved).subspan(4)));
-
-    form->Players->setCell(7, 4, u"2OO");
-    form->SaveR->trigger();
-    QCOMPARE(errors_, QStringList{"''2OO'' is not a valid integer value. The roster " +
-                                  QDir::toNativeSeparators(path_) + " was not changed."});
-    QCOMPARE(gen::ReadBytes(path_.toStdString()), saved);
-    QCOMPARE(Cell(*form->Players, 7, 4), QString("2OO"));
-    form->Players->setCell(7, 4, u"201");
-    form->SaveR->trigger();
-    QCOMPARE(int(gen::ReadBytes(path_.toStdString())[kFirstRecordOffset + 3 * kRecordSize + 14]),
-             73);
-  }
-
   // A cell that a save refuses becomes current, the marker with it.
   void aFailedSaveShowsTheCell_data() {
     QTest::addColumn<bool>("names");
@@ -261,134 +184,6 @@ class FileCommandsTest : public QObject {
     QCOMPARE((GridCoord{grid.col(), grid.row()}), (GridCoord{col, row}));
     QVERIFY(!grid.cellRect(col, row).isEmpty());  // scrolled into view
     if (!names) QCOMPARE(Cell(*form->Players, 0, row), QString::fromUtf16(u"\u2588"));
-  }
-
-  void theFirstSaveOfASessionKeepsTheRosterAsItWas() {
-    auto form = NewForm();
-    QStringList warnings;
-    form->showWarning = [&](const QString& text) { warnings << text; };
-    const QString backup = path_ + ".bak";
-    QFile::remove(backup);
-    Open(*form, path_);
-    form->Players->setCell(7, 4, u"200");
-    form->SaveR->trigger();
-    QCOMPARE(gen::ReadBytes(backup.toStdString()), roster_.file);
-    const auto firstSave = gen::ReadBytes(path_.toStdString());
-    form->Players->setCell(7, 4, u"201");
-    form->SaveR->trigger();
-    QCOMPARE(gen::ReadBytes(backup.toStdString()), roster_.file);  // left alone
-    // The next session's first save keeps the roster as that session found it.
-    Open(*form, path_);
-    form->Players->setCell(7, 4, u"202");
-    form->SaveR->trigger();
-    QVERIFY(gen::ReadBytes(backup.toStdString()) != roster_.file);
-    QVERIFY(gen::ReadBytes(backup.toStdString()) != firstSave);
-    QVERIFY(errors_.isEmpty());
-    QVERIFY(warnings.isEmpty());
-
-    // A backup that cannot be written is said after the save, which happens.
-    QFile::remove(backup);
-    QVERIFY(QDir().mkdir(backup));
-    Open(*form, path_);
-    form->Players->setCell(7, 4, u"203");
-    form->SaveR->trigger();
-    QCOMPARE(warnings, QStringList{"The roster was saved, but its backup " +
-                                   QDir::toNativeSeparators(backup) +
-                                   " could not be written: File access denied."});
-    QCOMPARE(int(gen::ReadBytes(path_.toStdString())[kFirstRecordOffset + 3 * kRecordSize + 14]),
-             203 - 128);
-    QVERIFY(QDir().rmdir(backup));
-  }
-
-  void aRosterWhoseCrcDoesNotMatchOpensWithAWarningAndKeepsTheBackup() {
-    auto form = NewForm();
-    QStringList warnings;
-    form->showWarning = [&](const QString& text) { warnings << text; };
-    const QString backup = path_ + ".bak";
-    gen::WriteBytes(backup.toStdString(), roster_.file);
-    std::vector<std::uint8_t> damaged = roster_.file;
-    damaged[kFirstRecordOffset + 3 * kRecordSize + 14] ^= 1;
-    gen::WriteBytes(path_.toStdString(), damaged);
-    Open(*form, path_);
-    QCOMPARE(warnings,
-             QStringList{"The stored CRC-32 of the roster " + QDir::toNativeSeparators(path_) +
-                         " does not match its content: it was changed by hand, or a "
-                         "save of it was cut short. It is opened all the same; its "
-                         "backup " +
-                         QDir::toNativeSeparators(backup) + " is kept as it is when it is saved."});
-    QVERIFY(form->PageControl1->isVisibleTo(form.get()));
-    form->Players->setCell(7, 4, u"200");
-    form->SaveR->trigger();
-    QVERIFY(errors_.isEmpty());
-    QCOMPARE(warnings.size(), 2);
-    QCOMPARE(warnings[1],
-             "The roster was saved. Its CRC-32 did not match its content, so its "
-             "backup " +
-                 QDir::toNativeSeparators(backup) +
-                 " was kept as it was: it holds an older roster.");
-    QCOMPARE(gen::ReadBytes(backup.toStdString()), roster_.file);
-    QFile::remove(backup);
-  }
-
-  void changesByAnotherProgramAreNotOverwrittenUnasked_data() {
-    QTest::addColumn<bool>("deleted");
-    QTest::addColumn<bool>("overwrite");
-    QTest::newRow("changed, cancelled") << false << false;
-    QTest::newRow("changed, overwritten") << false << true;
-    QTest::newRow("deleted, cancelled") << true << false;
-    QTest::newRow("deleted, saved again") << true << true;
-  }
-
-  void changesByAnotherProgramAreNotOverwrittenUnasked() {
-    QFETCH(bool, deleted);
-    QFETCH(bool, overwrite);
-    auto form = NewForm();
-    QStringList asked;
-    form->askQuestion = [&](const QString& text, const QString& goAhead) {
-      asked << text << goAhead;
-      return overwrite;
-    };
-    Open(*form, path_);
-    form->Players->setCell(7, 4, u"200");
-    std::vector<std::uint8_t> theirs = roster_.file;
-    theirs[100] ^= 0xFF;
-    WriteU32LE(theirs.data(), Crc32(std::span(theirs).subspan(4)));  // whole, not damaged
-    if (deleted)
-      QVERIFY(QFile::remove(path_));
-    else
-      gen::WriteBytes(path_.toStdString(), theirs);
-    form->SaveR->trigger();
-    QCOMPARE(asked.size(), 2);
-    QVERIFY(asked[0].startsWith(
-        "The roster " + QDir::toNativeSeparators(path_) +
-        (deleted ? " was deleted by another program" : " was changed by another program")));
-    QCOMPARE(asked[1], QString(deleted ? "Save" : "Overwrite"));
-    if (overwrite) {
-      QCOMPARE(int(gen::ReadBytes(path_.toStdString())[kFirstRecordOffset + 3 * kRecordSize + 14]),
-               200 - 128);
-      // What is on disk now is the window's own: the next save asks nothing.
-      form->SaveR->trigger();
-      QCOMPARE(asked.size(), 2);
-    } else {
-      QCOMPARE(QFile::exists(path_), !deleted);
-      if (!deleted) QCOMPARE(gen::ReadBytes(path_.toStdString()), theirs);
-    }
-    QVERIFY(errors_.isEmpty());
-  }
-
-  void closeHidesAndReopenShowsTheSavedState() {
-    auto form = NewForm();
-    Open(*form, path_);
-    const QString original = Cell(*form->Players, 7, 4);
-    form->Players->setCell(7, 4, u"199");
-    form->Close1->trigger();
-    QVERIFY(!form->PageControl1->isVisibleTo(form.get()));
-    QVERIFY(!form->SaveR->isEnabled());
-    QVERIFY(!form->Close1->isEnabled());
-    QCOMPARE(gen::ReadBytes(path_.toStdString()), roster_.file);
-    Open(*form, path_);
-    QCOMPARE(Cell(*form->Players, 7, 4), original);
-    QVERIFY(form->SaveR->isEnabled());
   }
 
   void secondOpenReplacesEverything() {
@@ -438,30 +233,6 @@ class FileCommandsTest : public QObject {
     Open(*form, path_);
     QCOMPARE(QApplication::focusWidget(), form->NamesB);
     QCOMPARE((GridCoord{form->NamesB->col(), form->NamesB->row()}), (GridCoord{1, 1}));
-  }
-
-  void errorTextGetsAFullStopByTheRule_data() {
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "Disk full"
-                            << "Disk full.";
-    QTest::newRow("full stop") << "Done."
-                               << "Done.";
-    QTest::newRow("below full stop") << "Ends with a hyphen-"
-                                     << "Ends with a hyphen-";
-    QTest::newRow("apostrophe") << "''x'' is not a valid integer value'"
-                                << "''x'' is not a valid integer value'";
-    QTest::newRow("digit") << "I/O error 5"
-                           << "I/O error 5.";
-    QTest::newRow("non-ASCII") << QString::fromUtf16(u"Ya\u011F")
-                               << QString::fromUtf16(u"Ya\u011F.");
-    QTest::newRow("empty") << ""
-                           << "";
-  }
-  void errorTextGetsAFullStopByTheRule() {
-    QFETCH(QString, message);
-    QFETCH(QString, shown);
-    QCOMPARE(ErrorText(message), shown);
   }
 
   void quitClosesTheWindow() {

@@ -12,10 +12,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <array>
 #include <functional>
 #include <memory>
 
 #include "AppSetup.h"
+#include "Commands.h"
 #include "DB.h"
 #include "DrawGrids.h"
 #include "Grid.h"
@@ -147,6 +149,8 @@ class TForm1 : public QMainWindow {
   void RedoExecute();
   // Menu captions and enabled states, and the window's caption.
   void UpdateEditState();
+  // Runs a command of the table, as its menu item, key or button does.
+  void RunCommand(editor::CommandId id);
   bool Dirty() const { return history_.Dirty(); }
   // Asks to save unsaved changes; false when the command that asked is to
   // be cancelled (the user cancelled, or the save failed).
@@ -192,6 +196,9 @@ class TForm1 : public QMainWindow {
   void buildPlayersPage();
   void buildNamesPage();
   void buildMenusAndActions();
+  // Each command's action enabled as the table says for `state`.
+  void ApplyCommandStates(const editor::CommandState& state);
+  std::array<QAction*, editor::kCommandCount> commands_{};
   void ShowBalance();
   // Red and Save disabled while the balance is not 0, green and Save enabled at 0.
   void ApplyBalance();

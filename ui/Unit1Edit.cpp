@@ -47,16 +47,15 @@ void TForm1::ApplyStep(const EditHistory::Step& step, bool undone) {
 
 void TForm1::UpdateEditState() {
   const bool shown = Close1->isEnabled();
-  // Without a roster these have nothing to act on (a names command would
-  // read the empty grid's cells as numbers).
-  for (QAction* command : {FindNext, SelectAll, CopyToClipboard, PasteFromClipboard, Merge, Create})
-    command->setEnabled(shown);
-  Find->setEnabled(shown);
-  GetID->setEnabled(shown);
+  // An edit still open in a cell is what Undo takes back first.
   const std::string undo = history_.NextUndoName();
-  Undo1->setEnabled(shown && !undo.empty());
+  ApplyCommandStates({.rosterShown = shown,
+                      .balanced = names_->Balance() == 0,
+                      .canUndo = !undo.empty(),
+                      .canRedo = history_.CanRedo()});
+  Find->setEnabled(FindNext->isEnabled());
+  GetID->setEnabled(shown);
   Undo1->setText(undo.empty() ? "Undo" : "Undo " + QString::fromStdString(undo));
-  Redo1->setEnabled(shown && history_.CanRedo());
   Redo1->setText(history_.CanRedo() ? "Redo " + QString::fromStdString(history_.RedoName())
                                     : "Redo");
   QString caption = ProgramTitle();

@@ -8,11 +8,9 @@
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <QDir>
 #include <map>
 #include <utility>
 
@@ -109,10 +107,9 @@ QString ErrorText(const QString& message) {
 }
 
 TForm1::TForm1(QWidget* parent, const QString& settingsFile)
-    : TForm1(parent, settingsFile.isEmpty()
-                         ? FindSettingsFile(ProgramFolder(), QStandardPaths::writableLocation(
-                                                                 QStandardPaths::AppConfigLocation))
-                         : SettingsLocation{settingsFile, settingsFile}) {}
+    : TForm1(parent, settingsFile.isEmpty() ? FindSettingsFile()
+                                            : SettingsLocation{settingsFile.toStdU16String(),
+                                                               settingsFile.toStdU16String()}) {}
 
 TForm1::TForm1(QWidget* parent, SettingsLocation settingsFile)
     : QMainWindow(parent), settings(std::move(settingsFile)) {
@@ -462,9 +459,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   try {
     SaveSettings();
   } catch (const std::exception& e) {
-    showWarning(ErrorText("The settings could not be written to " +
-                          QDir::toNativeSeparators(settings.write) + ": " +
-                          QString::fromUtf8(e.what())));
+    showWarning(QString::fromStdU16String(editor::SettingsNotWrittenText(settings, e.what())));
   }
   event->accept();
 }

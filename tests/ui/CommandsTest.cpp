@@ -2,9 +2,11 @@
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QMenuBar>
 #include <QScrollBar>
 
 #include "AppSetup.h"
+#include "Commands.h"
 #include "GridClipboard.h"
 #include "UiTestSupport.h"
 
@@ -52,6 +54,28 @@ class CommandsTest : public QObject {
     QVERIFY(form_);
   }
   void cleanup() { form_.reset(); }
+
+  // ---- The command table as Qt builds it ----
+
+  void menusAndActionsComeFromTheTable() {
+    QStringList menus;
+    for (QAction* m : form_->menuBar()->actions())
+      menus << m->menu()->objectName() + "=" + m->text();
+    QCOMPARE(menus, (QStringList{"File1=File", "Edit1=Edit", "Help1=Help"}));
+    for (const editor::CommandInfo& c : editor::Commands()) {
+      const auto* a = form_->findChild<QAction*>(QString::fromLatin1(c.name));
+      QVERIFY2(a, c.name.data());
+      QCOMPARE(a->text().left(4), QString::fromStdU16String(std::u16string(c.caption)).left(4));
+    }
+    QCOMPARE(form_->Redo1->shortcuts(),
+             (QList<QKeySequence>{QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
+    QCOMPARE(form_->FindNext->shortcut(), QKeySequence("F3"));
+    QCOMPARE(form_->OpenR->shortcut(), QKeySequence("Ctrl+O"));
+    QCOMPARE(form_->CopyToClipboard->shortcutContext(), Qt::WidgetWithChildrenShortcut);
+    QCOMPARE(form_->PlayersPM->actions(),
+             (QList<QAction*>{form_->CopyToClipboard, form_->PasteFromClipboard}));
+    QCOMPARE(form_->NamesPM->actions(), (QList<QAction*>{form_->Merge, form_->Create}));
+  }
 
   // ---- Names commands ----
 

@@ -380,44 +380,28 @@ void TForm1::buildMenusAndActions() {
 }
 
 void TForm1::RunCommand(editor::CommandId id) {
-  using editor::CommandId;
+  using enum editor::CommandId;
+  // By the table's ids.
+  static constexpr void (TForm1::*kHandlers[])() = {&TForm1::OpenRClick,
+                                                    &TForm1::SaveRClick,
+                                                    &TForm1::Close1Click,
+                                                    &TForm1::QuitClick,
+                                                    &TForm1::UndoExecute,
+                                                    &TForm1::RedoExecute,
+                                                    &TForm1::About1Click,
+                                                    &TForm1::FindNextExecute,
+                                                    &TForm1::SelectAllExecute,
+                                                    &TForm1::CopyToClipboardExecute,
+                                                    &TForm1::PasteFromClipboardExecute,
+                                                    &TForm1::MergeExecute,
+                                                    &TForm1::CreateExecute};
+  static_assert(std::size(kHandlers) == editor::kCommandCount);
+  const auto handler = kHandlers[static_cast<std::size_t>(id)];
   // The file commands and About show their own errors.
-  switch (id) {
-    case CommandId::OpenR:
-      return OpenRClick();
-    case CommandId::SaveR:
-      return SaveRClick();
-    case CommandId::Close1:
-      return Close1Click();
-    case CommandId::Quit:
-      return QuitClick();
-    case CommandId::About1:
-      return About1Click();
-    default:
-      break;
-  }
-  Guard([this, id] {
-    switch (id) {
-      case CommandId::Undo1:
-        return UndoExecute();
-      case CommandId::Redo1:
-        return RedoExecute();
-      case CommandId::FindNext:
-        return FindNextExecute();
-      case CommandId::SelectAll:
-        return SelectAllExecute();
-      case CommandId::CopyToClipboard:
-        return CopyToClipboardExecute();
-      case CommandId::PasteFromClipboard:
-        return PasteFromClipboardExecute();
-      case CommandId::Merge:
-        return MergeExecute();
-      case CommandId::Create:
-        return CreateExecute();
-      default:
-        return;
-    }
-  });
+  if (id == OpenR || id == SaveR || id == Close1 || id == Quit || id == About1)
+    (this->*handler)();
+  else
+    Guard([&] { (this->*handler)(); });
 }
 
 void TForm1::ApplyCommandStates(const editor::CommandState& state) {

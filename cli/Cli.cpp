@@ -276,8 +276,6 @@ auto ReadLines(const std::string& file, bool names, bool& workbook, const Parse&
 
 // ---- end of workbooks ---------------------------------------------------------
 
-constexpr const char* kNamesHeaders[] = {"ID", "Data", "Length"};
-
 // Where a cell that did not convert at saving is: the file, its line and
 // the column's short name.
 std::string CellPlace(const RosterError& error, const std::string& tableFile, bool tableWorkbook,
@@ -291,7 +289,7 @@ std::string CellPlace(const RosterError& error, const std::string& tableFile, bo
   std::string place = file + ": line " + std::to_string(cell->row);
   if (workbook) place += " (the sheet's row " + std::to_string(cell->row + 1) + ")";
   const std::string column =
-      players ? ToUtf8(ColumnShortName(cell->column)) : kNamesHeaders[cell->column % 3];
+      players ? ToUtf8(ColumnShortName(cell->column)) : ToUtf8(kNamesHeaders[cell->column % 3]);
   return place + ", " + column + ": ";
 }
 
@@ -452,13 +450,13 @@ int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream
       // The window cuts a text to its Length when it is committed; a file
       // has no one to see the cut, so it is refused instead.
       // (A Length that is no number is the save's to name.)
-      for (std::size_t r = 1; r < names.Length.size(); ++r) {
-        const std::int32_t length = TryParseInteger(names.Length[r]).value_or(-1);
-        if (length >= 0 && !FitsLength(names.Data[r], length))
-          throw RosterError("Line " + std::to_string(r) + ": the text has " +
-                            std::to_string(names.Data[r].size()) +
-                            " characters, more than its Length " + std::to_string(length));
-      }
+      ColumnStore bank({&names.Id, &names.Data, &names.Length});
+      ColumnStore noPlayers({});
+      if (const std::optional<int> r = NamesBankEditor(bank, noPlayers).FirstTextBeyondLength())
+        throw RosterError("Line " + std::to_string(*r) + ": the text has " +
+                          std::to_string(bank.cell(kNamesDataColumn, *r).size()) +
+                          " characters, more than its Length " +
+                          std::to_string(*TryParseInteger(bank.cell(kNamesLengthColumn, *r))));
       // The balance is the save's own check.
       roster.Names = std::move(names);
     } catch (const RosterError& e) {

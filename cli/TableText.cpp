@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "NamesBank.h"
 #include "Text.h"
 #include "TextLines.h"
 
@@ -170,13 +171,16 @@ void ParseTable(std::string_view text, PlayerColumns& table, std::size_t players
 
 NamesBankColumns ParseNames(LineReader& lines) {
   Line line;
-  if (!lines.Next(line) || line.size() != 3 || line[0] != "ID" || line[1] != "Data" ||
-      line[2] != "Length")
+  const auto header = [&](int col) {
+    return line[static_cast<std::size_t>(col)] == ToUtf8(kNamesHeaders[col]);
+  };
+  if (!lines.Next(line) || line.size() != 3 || !header(kNamesIdColumn) ||
+      !header(kNamesDataColumn) || !header(kNamesLengthColumn))
     throw RosterError("Line 0 of the names file is not \"ID<TAB>Data<TAB>Length\"");
   NamesBankColumns names;
-  names.Id.push_back(u"ID");
-  names.Data.push_back(u"Data");
-  names.Length.push_back(u"Length");
+  names.Id.push_back(kNamesHeaders[kNamesIdColumn]);
+  names.Data.push_back(kNamesHeaders[kNamesDataColumn]);
+  names.Length.push_back(kNamesHeaders[kNamesLengthColumn]);
   std::string data;
   while (lines.Next(line)) {
     const std::size_t r = lines.number();

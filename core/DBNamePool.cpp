@@ -87,9 +87,9 @@ NamesBankColumns ListNameBank(const NameBank& bank) {
   names.Id.reserve(bank.size() + 1, 6 * bank.size(), bank.size() + 1);
   names.Data.reserve(bank.size() + 1, 8 * bank.size(), bank.size() + 1);
   names.Length.reserve(bank.size() + 1, 0);
-  names.Id.push_back(kNamesIdHeader);
-  names.Data.push_back(kNamesDataHeader);
-  names.Length.push_back(kNamesLengthHeader);
+  names.Id.push_back(kNamesHeaders[kNamesIdColumn]);
+  names.Data.push_back(kNamesHeaders[kNamesDataColumn]);
+  names.Length.push_back(kNamesHeaders[kNamesLengthColumn]);
   // Lengths repeat (a pool holds thousands of short and empty entries):
   // each is written once, and later entries show the same stored text.
   // Its index + 1 by length; 0: not written yet.

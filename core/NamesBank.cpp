@@ -80,6 +80,14 @@ void NamesBankEditor::CommitLength(int row) {
   balance_ += diff;
 }
 
+std::optional<int> NamesBankEditor::FirstTextBeyondLength() const {
+  for (int r = 1; r < bank_.rowCount(); ++r) {
+    const std::int32_t length = TryParseInteger(bank_.cell(kNamesLengthColumn, r)).value_or(-1);
+    if (length >= 0 && !FitsLength(bank_.cell(kNamesDataColumn, r), length)) return r;
+  }
+  return std::nullopt;
+}
+
 void NamesBankEditor::RenumberIds() {
   for (int r = 1; r < bank_.rowCount(); ++r) bank_.setCell(kNamesIdColumn, r, Decimal(r - 1));
 }

@@ -18,10 +18,8 @@ namespace orrimax {
 inline constexpr int kNamesIdColumn = 0;
 inline constexpr int kNamesDataColumn = 1;
 inline constexpr int kNamesLengthColumn = 2;
-// Their header row's texts.
-inline constexpr std::u16string_view kNamesIdHeader = u"ID";
-inline constexpr std::u16string_view kNamesDataHeader = u"Data";
-inline constexpr std::u16string_view kNamesLengthHeader = u"Length";
+// The names grid's header row, also the first line of a names file.
+inline constexpr std::u16string_view kNamesHeaders[] = {u"ID", u"Data", u"Length"};
 
 // Whether a text fits its allotted Length (in UTF-16 code units).
 bool FitsLength(std::u16string_view text, std::int64_t length);
@@ -69,6 +67,10 @@ class NamesBankEditor {
   // above; references to later entries shift down. An entry that a player
   // still uses is refused, as the shift would re-point that player.
   void MergeWithPrevious(int row);
+  // A whole bank read from a file, where no one would see a text cut to its
+  // Length: the first row whose text is longer than its Length, or nothing
+  // (a Length that is no number is left to the save to name).
+  std::optional<int> FirstTextBeyondLength() const;
   // Get ID by Name: the first row whose text is exactly `text`.
   std::optional<int> RowOfText(std::u16string_view text) const;
 

@@ -88,9 +88,9 @@ void RosterSession::ClearGrids() {
   players_.cells().setCell(kMarkerColumn, 1, kMarker);
   pendingRegroup.Row = 0;
   CellStore& bank = namesGrid_.cells();
-  bank.setCell(kNamesIdColumn, 0, kNamesIdHeader);
-  bank.setCell(kNamesDataColumn, 0, kNamesDataHeader);
-  bank.setCell(kNamesLengthColumn, 0, kNamesLengthHeader);
+  bank.setCell(kNamesIdColumn, 0, kNamesHeaders[kNamesIdColumn]);
+  bank.setCell(kNamesDataColumn, 0, kNamesHeaders[kNamesDataColumn]);
+  bank.setCell(kNamesLengthColumn, 0, kNamesHeaders[kNamesLengthColumn]);
   namesGrid_.setColWidth(kNamesIdColumn, 35);
   namesGrid_.setColWidth(kNamesDataColumn, 300);
   namesGrid_.setColWidth(kNamesLengthColumn, 80);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 
 // Resources compiled into a static library must be registered by name.
@@ -40,18 +41,16 @@ bool CanBeWritten(const QString& file) {
   return probe.open();
 }
 
-SettingsLocation FindSettingsFile(const QString& programFolder, const QString& userFolder,
-                                  const std::function<bool(const QString& file)>& canBeWritten) {
-  const QString beside = programFolder + "Config.ini";
-  // An installed program's folder is the system's: Program Files refuses
-  // the try, /usr/bin is refused here as root could write it.
-  const bool system = programFolder.startsWith("/usr/");
-  if ((!system && canBeWritten(beside)) || userFolder.isEmpty()) return {beside, beside};
-  const QString own = QDir::toNativeSeparators(userFolder + "/Config.ini");
-  // A file left beside the program (by an installer or an administrator)
-  // gives the settings until the user has saved some of their own.
-  const bool besideFirst = !QFileInfo::exists(own) && QFileInfo::exists(beside);
-  return {besideFirst ? beside : own, own};
+SettingsLocation FindSettingsFile() {
+  const auto path = [](const QString& text) {
+    return std::filesystem::path(text.toStdU16String());
+  };
+  return editor::FindSettingsFile(
+      path(ProgramFolder()),
+      path(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)),
+      [](const std::filesystem::path& file) {
+        return CanBeWritten(QString::fromStdU16String(file.u16string()));
+      });
 }
 
 }  // namespace orrimax::ui

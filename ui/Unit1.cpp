@@ -8,11 +8,10 @@
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <QDir>
+#include <map>
 #include <utility>
 
 #include "AboutBx.h"
@@ -66,6 +65,37 @@ class ListPopupStyle : public QProxyStyle {
   }
 };
 
+QKeySequence KeysOf(const editor::Shortcut& shortcut) {
+  using editor::kKeyF1;
+  const int key = shortcut.key >= kKeyF1 ? Qt::Key_F1 + static_cast<int>(shortcut.key - kKeyF1)
+                                         : Qt::Key_A + static_cast<int>(shortcut.key - U'A');
+  Qt::KeyboardModifiers modifiers;
+  if (shortcut.modifiers & editor::Ctrl) modifiers |= Qt::ControlModifier;
+  if (shortcut.modifiers & editor::Shift) modifiers |= Qt::ShiftModifier;
+  if (shortcut.modifiers & editor::Alt) modifiers |= Qt::AltModifier;
+  return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(key)));
+}
+
+// The key as the command table writes it; key 0 for any other.
+editor::Shortcut ShortcutOf(QKeyCombination combination) {
+  const int key = combination.key();
+  editor::KeyCode code = 0;
+  if (key >= Qt::Key_A && key <= Qt::Key_Z)
+    code = U'A' + static_cast<editor::KeyCode>(key - Qt::Key_A);
+  else if (key >= Qt::Key_F1 && key <= Qt::Key_F35)
+    code = editor::kKeyF1 + static_cast<editor::KeyCode>(key - Qt::Key_F1);
+  const Qt::KeyboardModifiers mods = combination.keyboardModifiers();
+  unsigned modifiers = editor::NoModifier;
+  if (mods & Qt::ControlModifier) modifiers |= editor::Ctrl;
+  if (mods & Qt::ShiftModifier) modifiers |= editor::Shift;
+  if (mods & Qt::AltModifier) modifiers |= editor::Alt;
+  return {code, modifiers};
+}
+
+QString Text(std::u16string_view text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 }  // namespace
 
 QString ErrorText(const QString& message) {
@@ -73,10 +103,9 @@ QString ErrorText(const QString& message) {
 }
 
 TForm1::TForm1(QWidget* parent, const QString& settingsFile)
-    : TForm1(parent, settingsFile.isEmpty()
-                         ? FindSettingsFile(ProgramFolder(), QStandardPaths::writableLocation(
-                                                                 QStandardPaths::AppConfigLocation))
-                         : SettingsLocation{settingsFile, settingsFile}) {}
+    : TForm1(parent, settingsFile.isEmpty() ? FindSettingsFile()
+                                            : SettingsLocation{settingsFile.toStdU16String(),
+                                                               settingsFile.toStdU16String()}) {}
 
 TForm1::TForm1(QWidget* parent, SettingsLocation settingsFile)
     : QMainWindow(parent), settings(std::move(settingsFile)) {
@@ -279,65 +308,90 @@ void TForm1::buildNamesPage() {
 }
 
 void TForm1::buildMenusAndActions() {
-  QMenu* file = menuBar()->addMenu("File");
-  file->setObjectName("File1");
-  OpenR = Named(file->addAction("Open..."), "OpenR");
-  OpenR->setShortcut(QKeySequence("Ctrl+O"));
-  SaveR = Named(file->addAction("Save"), "SaveR");
-  SaveR->setShortcut(QKeySequence("Ctrl+S"));
-  SaveR->setEnabled(false);
-  Close1 = Named(file->addAction("Close"), "Close1");
-  Close1->setEnabled(false);
-  file->addSeparator();
-  Quit = Named(file->addAction("Quit"), "Quit");
-  QMenu* edit = menuBar()->addMenu("Edit");
-  edit->setObjectName("Edit1");
-  Undo1 = Named(edit->addAction("Undo"), "Undo1");
-  Undo1->setShortcut(QKeySequence("Ctrl+Z"));
-  Redo1 = Named(edit->addAction("Redo"), "Redo1");
-  Redo1->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
-  for (QAction* a : {Undo1, Redo1}) a->setShortcutContext(Qt::WindowShortcut);
-  connect(Undo1, &QAction::triggered, this, [this] { Guard([this] { UndoExecute(); }); });
-  connect(Redo1, &QAction::triggered, this, [this] { Guard([this] { RedoExecute(); }); });
-  QMenu* help = menuBar()->addMenu("Help");
-  help->setObjectName("Help1");
-  About1 = Named(help->addAction("About..."), "About1");
-  connect(OpenR, &QAction::triggered, this, [this] { OpenRClick(); });
-  connect(SaveR, &QAction::triggered, this, [this] { SaveRClick(); });
-  connect(Close1, &QAction::triggered, this, [this] { Close1Click(); });
-  connect(Quit, &QAction::triggered, this, [this] { QuitClick(); });
-  connect(About1, &QAction::triggered, this, [this] { About1Click(); });
-
-  auto action = [this](const char* name, const char* caption, const char* key, QWidget* scope,
-                       void (TForm1::*handler)()) {
-    auto* a = Named(new QAction(caption, this), name);
-    a->setShortcut(QKeySequence(key));
-    // Window-wide shortcuts, or those of a popup menu's own grid.
-    a->setShortcutContext(scope == this ? Qt::WindowShortcut : Qt::WidgetWithChildrenShortcut);
-    scope->addAction(a);
-    connect(a, &QAction::triggered, this, [this, handler] { Guard([&] { (this->*handler)(); }); });
-    return a;
-  };
-  FindNext = action("FindNext", "Find Next", "F3", this, &TForm1::FindNextExecute);
-  SelectAll = action("SelectAll", "SelectAll", "Ctrl+A", this, &TForm1::SelectAllExecute);
-  CopyToClipboard =
-      action("CopyToClipboard", "Copy", "Ctrl+C", Players, &TForm1::CopyToClipboardExecute);
-  PasteFromClipboard =
-      action("PasteFromClipboard", "Paste", "Ctrl+V", Players, &TForm1::PasteFromClipboardExecute);
-  Merge = action("Merge", "Merge With Previous", "Ctrl+D", this, &TForm1::MergeExecute);
-  Create = action("Create", "Create New", "Ctrl+N", this, &TForm1::CreateExecute);
-  connect(Find, &QPushButton::clicked, FindNext, &QAction::trigger);
-
+  using editor::CommandId;
+  std::map<editor::MenuId, QMenu*> menus;
+  for (const editor::MenuInfo& m : editor::Menus())
+    menus[m.id] = Named(menuBar()->addMenu(Text(m.caption)), m.name.data());
   PlayersPM = Named(new QMenu(this), "PlayersPM");
-  PlayersPM->addAction(CopyToClipboard);
-  PlayersPM->addAction(PasteFromClipboard);
   NamesPM = Named(new QMenu(this), "NamesPM");
-  NamesPM->addAction(Merge);
-  NamesPM->addAction(Create);
+  for (const editor::CommandInfo& c : editor::Commands()) {
+    QAction* a = nullptr;
+    if (c.menu != editor::MenuId::None) {
+      QMenu* menu = menus.at(c.menu);
+      if (c.separatorBefore) menu->addSeparator();
+      a = menu->addAction(Text(c.caption));
+    } else {
+      a = new QAction(Text(c.caption), this);
+    }
+    Named(a, c.name.data());
+    QList<QKeySequence> keys;
+    for (const editor::Shortcut& s : c.shortcuts)
+      if (s.key) keys << KeysOf(s);
+    a->setShortcuts(keys);
+    // Window-wide shortcuts, or those of a grid (its cell editor included).
+    QWidget* grid = c.grid == editor::GridId::Players  ? static_cast<QWidget*>(Players)
+                    : c.grid == editor::GridId::NamesB ? static_cast<QWidget*>(NamesB)
+                                                       : nullptr;
+    a->setShortcutContext(c.scope == editor::Scope::Grid ? Qt::WidgetWithChildrenShortcut
+                                                         : Qt::WindowShortcut);
+    if (c.menu == editor::MenuId::None) (grid ? grid : static_cast<QWidget*>(this))->addAction(a);
+    if (c.contextMenu == editor::GridId::Players) PlayersPM->addAction(a);
+    if (c.contextMenu == editor::GridId::NamesB) NamesPM->addAction(a);
+    connect(a, &QAction::triggered, this, [this, id = c.id] { RunCommand(id); });
+    commands_[static_cast<std::size_t>(c.id)] = a;
+  }
+  const auto action = [this](CommandId id) { return commands_[static_cast<std::size_t>(id)]; };
+  OpenR = action(CommandId::OpenR);
+  SaveR = action(CommandId::SaveR);
+  Close1 = action(CommandId::Close1);
+  Quit = action(CommandId::Quit);
+  Undo1 = action(CommandId::Undo1);
+  Redo1 = action(CommandId::Redo1);
+  About1 = action(CommandId::About1);
+  FindNext = action(CommandId::FindNext);
+  SelectAll = action(CommandId::SelectAll);
+  CopyToClipboard = action(CommandId::CopyToClipboard);
+  PasteFromClipboard = action(CommandId::PasteFromClipboard);
+  Merge = action(CommandId::Merge);
+  Create = action(CommandId::Create);
+  // Nothing of a roster can be saved or closed before one is open.
+  SaveR->setEnabled(false);
+  Close1->setEnabled(false);
+  connect(Find, &QPushButton::clicked, FindNext, &QAction::trigger);
   connect(Players, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { PlayersPM->popup(Players->mapToGlobal(pos)); });
   connect(NamesB, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { NamesPM->popup(NamesB->mapToGlobal(pos)); });
+}
+
+void TForm1::RunCommand(editor::CommandId id) {
+  using enum editor::CommandId;
+  // By the table's ids.
+  static constexpr void (TForm1::*kHandlers[])() = {&TForm1::OpenRClick,
+                                                    &TForm1::SaveRClick,
+                                                    &TForm1::Close1Click,
+                                                    &TForm1::QuitClick,
+                                                    &TForm1::UndoExecute,
+                                                    &TForm1::RedoExecute,
+                                                    &TForm1::About1Click,
+                                                    &TForm1::FindNextExecute,
+                                                    &TForm1::SelectAllExecute,
+                                                    &TForm1::CopyToClipboardExecute,
+                                                    &TForm1::PasteFromClipboardExecute,
+                                                    &TForm1::MergeExecute,
+                                                    &TForm1::CreateExecute};
+  static_assert(std::size(kHandlers) == editor::kCommandCount);
+  const auto handler = kHandlers[static_cast<std::size_t>(id)];
+  // The file commands and About show their own errors.
+  if (id == OpenR || id == SaveR || id == Close1 || id == Quit || id == About1)
+    (this->*handler)();
+  else
+    Guard([&] { (this->*handler)(); });
+}
+
+void TForm1::ApplyCommandStates(const editor::CommandState& state) {
+  for (const editor::CommandInfo& c : editor::Commands())
+    commands_[static_cast<std::size_t>(c.id)]->setEnabled(editor::IsEnabled(c.enabledWhen, state));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -350,9 +404,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   try {
     SaveSettings();
   } catch (const std::exception& e) {
-    showWarning(ErrorText("The settings could not be written to " +
-                          QDir::toNativeSeparators(settings.write) + ": " +
-                          QString::fromUtf8(e.what())));
+    showWarning(QString::fromStdU16String(editor::SettingsNotWrittenText(settings, e.what())));
   }
   event->accept();
 }
@@ -366,26 +418,16 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  // Line edits claim some Ctrl keys for themselves; in this window Select
-  // All, Create New and Merge With Previous work from wherever the focus is,
-  // and in a cell editor Undo and Redo are the window's, not the line's.
+  // Line edits claim some Ctrl keys for themselves: the command table says
+  // which of the window's keys it takes back, and from where.
   if (event->type() == QEvent::ShortcutOverride) {
-    const auto* key = static_cast<QKeyEvent*>(event);
     auto* widget = qobject_cast<QWidget*>(watched);
-    const QKeyCombination combination = key->keyCombination();
+    const editor::GridId editorOf = watched == Players->editor()  ? editor::GridId::Players
+                                    : watched == NamesB->editor() ? editor::GridId::NamesB
+                                                                  : editor::GridId::None;
     if (widget && widget->window() == this &&
-        (combination == QKeyCombination(Qt::ControlModifier, Qt::Key_A) ||
-         ((watched == Players->editor() || watched == NamesB->editor()) &&
-          (combination == QKeyCombination(Qt::ControlModifier, Qt::Key_Z) ||
-           combination == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
-           combination == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z))) ||
-         combination == QKeyCombination(Qt::ControlModifier, Qt::Key_N) ||
-         combination == QKeyCombination(Qt::ControlModifier, Qt::Key_D)))
-      return true;
-    // In the player grid's cell editor, Copy and Paste act on the grid.
-    if (watched == Players->editor() &&
-        (key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_C) ||
-         key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_V)))
+        editor::WindowTakesKey(ShortcutOf(static_cast<QKeyEvent*>(event)->keyCombination()),
+                               editorOf))
       return true;
   }
   if (watched == Panel2 && event->type() == QEvent::Resize) PlaceSearchControls();

@@ -12,10 +12,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <array>
 #include <functional>
 #include <memory>
 
 #include "AppSetup.h"
+#include "Commands.h"
 #include "DB.h"
 #include "DrawGrids.h"
 #include "Grid.h"
@@ -135,6 +137,8 @@ class TForm1 : public QMainWindow, public editor::ShellView, public editor::Sess
   // ---- Edit menu, unsaved changes ----
   void UndoExecute();
   void RedoExecute();
+  // Runs a command of the table, as its menu item, key or button does.
+  void RunCommand(editor::CommandId id);
   bool Dirty() const { return session_->Dirty(); }
   // The save-changes box: Save (the default), Discard or Cancel (Escape).
   SaveAnswer AskSaveChanges(const QString& text);
@@ -175,6 +179,9 @@ class TForm1 : public QMainWindow, public editor::ShellView, public editor::Sess
   void buildPlayersPage();
   void buildNamesPage();
   void buildMenusAndActions();
+  // Each command's action enabled as the table says for `state`.
+  void ApplyCommandStates(const editor::CommandState& state);
+  std::array<QAction*, editor::kCommandCount> commands_{};
   QString askForRosterFile();
 
   // ---- ShellView: Qt's dialogs, cursor, pages and clipboard ----

@@ -26,15 +26,13 @@ void TForm1::RedoExecute() {
 
 void TForm1::SessionStateChanged(const editor::SessionState& state) {
   PageControl1->setVisible(state.rosterShown);
-  SaveR->setEnabled(state.saveEnabled);
-  Close1->setEnabled(state.rosterShown);
-  for (QAction* command : {FindNext, SelectAll, CopyToClipboard, PasteFromClipboard, Merge, Create})
-    command->setEnabled(state.rosterShown);
-  Find->setEnabled(state.rosterShown);
+  ApplyCommandStates({.rosterShown = state.rosterShown,
+                      .balanced = state.saveEnabled,
+                      .canUndo = state.undoEnabled,
+                      .canRedo = state.redoEnabled});
+  Find->setEnabled(FindNext->isEnabled());
   GetID->setEnabled(state.rosterShown);
-  Undo1->setEnabled(state.undoEnabled);
   Undo1->setText(Q(state.undoLabel));
-  Redo1->setEnabled(state.redoEnabled);
   Redo1->setText(Q(state.redoLabel));
   setWindowTitle(Q(state.caption));
   ResC->setText(Q(state.balanceText));

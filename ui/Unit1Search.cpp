@@ -1,10 +1,7 @@
 // The search bar (Find Next), the column group filter and the settings file.
 #include <QDir>
-#include <QFileInfo>
 #include <QProcessEnvironment>
-#include <filesystem>
 
-#include "SettingsFile.h"
 #include "Unit1.h"
 
 namespace orrimax::ui {
@@ -18,10 +15,6 @@ bool SameText(std::u16string_view a, const QString& b) {
     if (fold(a[i]) != fold(b[static_cast<qsizetype>(i)].unicode())) return false;
   return true;
 }
-
-const QString kGroupFilter = "GroupFilter";
-const QString kSearch = "Search";
-const QString kDialogs = "Dialogs";
 
 }  // namespace
 
@@ -80,59 +73,36 @@ void TForm1::FilterBClick() {
 }
 
 void TForm1::LoadSettings() {
-  const ProfileFile ini(settings.read);
-  if (!ini.exists()) {
-    for (int i = 0; i < kGroupCount; ++i) GroupFilter->item(i)->setCheckState(Qt::Checked);
-    return;
-  }
-  if (!ini.problem().isEmpty()) {
-    settingsProblem_ = ErrorText(QDir::toNativeSeparators(settings.read) + ": " + ini.problem() +
-                                 "; using the default settings");
-    if (ini.refused() && settings.read == settings.write)
-      settingsProblem_ += " When the program ends, the file is kept as " +
-                          QDir::toNativeSeparators(settings.read + ".bad") +
-                          " and the settings are written beside it.";
-  }
-  for (int i = 0; i < kGroupCount; ++i) {
-    const bool checked = ini.readInteger(kGroupFilter, QString::number(i), 1) != 0;
-    GroupFilter->item(i)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-    ShowHideColumnGroups(i);
-  }
-  LName->setText(ini.readString(kSearch, "Field1", QString()));
-  FName->setText(ini.readString(kSearch, "Field2", QString()));
-  searchCol1 = ini.readInteger(kSearch, "Col1", kLastNameColumn);
-  searchCol2 = ini.readInteger(kSearch, "Col2", 0);
   // Without APPDATA (not on Windows) the user's home folder stands in.
   const QString appData = QProcessEnvironment::systemEnvironment().value("APPDATA");
-  const QString fallback =
+  const QString openDefault =
       appData.isEmpty() ? QDir::homePath() : QDir::toNativeSeparators(appData + "/2K Sports/Saves");
-  openFolder = ini.readString(kDialogs, "Open", fallback);
+  const editor::ReadSettingsResult read =
+      editor::ReadSettings(settings, openDefault.toStdU16String());
+  settingsProblem_ = QString::fromStdU16String(read.problem);
+  const editor::WindowSettings& s = read.settings;
+  for (int i = 0; i < kGroupCount; ++i) {
+    GroupFilter->item(i)->setCheckState(s.groupShown[static_cast<std::size_t>(i)] ? Qt::Checked
+                                                                                  : Qt::Unchecked);
+    ShowHideColumnGroups(i);
+  }
+  LName->setText(QString::fromStdU16String(s.searchText1));
+  FName->setText(QString::fromStdU16String(s.searchText2));
+  searchCol1 = s.searchCol1;
+  searchCol2 = s.searchCol2;
+  openFolder = QString::fromStdU16String(s.openFolder);
 }
 
 void TForm1::SaveSettings() {
-  // Read again, so that the keys this program does not know stay as they are.
-  ProfileFile ini(settings.read);
-  // A file that is no settings file is not written over: it may be someone's.
-  if (ini.refused() && settings.read == settings.write) {
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(settings.read.toStdU16String()),
-                            std::filesystem::path((settings.read + ".bad").toStdU16String()),
-                            error);
-    if (error)
-      throw RosterError("it could not be kept as " +
-                        QDir::toNativeSeparators(settings.read + ".bad").toStdString() + " (" +
-                        error.message() + ")");
-  }
+  editor::WindowSettings s;
   for (int i = 0; i < kGroupCount; ++i)
-    ini.writeString(kGroupFilter, QString::number(i),
-                    GroupFilter->item(i)->checkState() == Qt::Checked ? "1" : "0");
-  ini.writeString(kSearch, "Field1", LName->text());
-  ini.writeString(kSearch, "Field2", FName->text());
-  ini.writeInteger(kSearch, "Col1", ComboBox1->currentIndex());
-  ini.writeInteger(kSearch, "Col2", ComboBox2->currentIndex());
-  ini.writeString(kDialogs, "Open", openFolder);
-  QDir().mkpath(QFileInfo(settings.write).absolutePath());
-  ini.saveAs(settings.write);
+    s.groupShown[static_cast<std::size_t>(i)] = GroupFilter->item(i)->checkState() == Qt::Checked;
+  s.searchText1 = LName->text().toStdU16String();
+  s.searchText2 = FName->text().toStdU16String();
+  s.searchCol1 = ComboBox1->currentIndex();
+  s.searchCol2 = ComboBox2->currentIndex();
+  s.openFolder = openFolder.toStdU16String();
+  editor::WriteSettings(settings, s);
 }
 
 }  // namespace orrimax::ui

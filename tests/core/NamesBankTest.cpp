@@ -167,6 +167,17 @@ TEST_F(NamesBankModel, TheCommandsCommitAPendingEditFirst) {
   EXPECT_FALSE(editor_.EditPending());
 }
 
+// A bank read from a file: its first text longer than its Length; a Length
+// that is no number is the save's to name.
+TEST_F(NamesBankModel, AFileTextLongerThanItsLengthIsFound) {
+  EXPECT_EQ(editor_.FirstTextBeyondLength(), std::nullopt);
+  EXPECT_EQ(Bank(kNamesLengthColumn, 0), kNamesHeaders[kNamesLengthColumn]);
+  bank_.setCell(kNamesLengthColumn, 4, u"x");
+  bank_.setCell(kNamesDataColumn, 4, u"Browning");
+  bank_.setCell(kNamesDataColumn, 6, u"Kovačenko");
+  EXPECT_EQ(editor_.FirstTextBeyondLength(), 6);
+}
+
 TEST_F(NamesBankModel, LookUps) {
   bank_.setCell(kNamesDataColumn, 8, u"Jones");  // a second Jones
   EXPECT_EQ(editor_.RowOfText(u"Jones"), 2);

@@ -2,9 +2,11 @@
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QMenuBar>
 #include <QScrollBar>
 
 #include "AppSetup.h"
+#include "Commands.h"
 #include "GridClipboard.h"
 #include "UiTestSupport.h"
 
@@ -53,6 +55,28 @@ class CommandsTest : public QObject {
   }
   void cleanup() { form_.reset(); }
 
+  // ---- The command table as Qt builds it ----
+
+  void menusAndActionsComeFromTheTable() {
+    QStringList menus;
+    for (QAction* m : form_->menuBar()->actions())
+      menus << m->menu()->objectName() + "=" + m->text();
+    QCOMPARE(menus, (QStringList{"File1=File", "Edit1=Edit", "Help1=Help"}));
+    for (const editor::CommandInfo& c : editor::Commands()) {
+      const auto* a = form_->findChild<QAction*>(QString::fromLatin1(c.name));
+      QVERIFY2(a, c.name.data());
+      QCOMPARE(a->text().left(4), QString::fromStdU16String(std::u16string(c.caption)).left(4));
+    }
+    QCOMPARE(form_->Redo1->shortcuts(),
+             (QList<QKeySequence>{QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
+    QCOMPARE(form_->FindNext->shortcut(), QKeySequence("F3"));
+    QCOMPARE(form_->OpenR->shortcut(), QKeySequence("Ctrl+O"));
+    QCOMPARE(form_->CopyToClipboard->shortcutContext(), Qt::WidgetWithChildrenShortcut);
+    QCOMPARE(form_->PlayersPM->actions(),
+             (QList<QAction*>{form_->CopyToClipboard, form_->PasteFromClipboard}));
+    QCOMPARE(form_->NamesPM->actions(), (QList<QAction*>{form_->Merge, form_->Create}));
+  }
+
   // ---- Names commands ----
 
   void createNewShiftsTheReferences() {
@@ -94,7 +118,8 @@ class CommandsTest : public QObject {
 
   // ---- Clipboard ----
 
-  void copyLeavesHiddenColumnsOut() {
+  // The text's rules are the editor's; here its way through the system clipboard.
+  void copyGoesToTheClipboard() {
     const char16_t* texts[2][3] = {{u"a", u"b", u"c"}, {u"d", u"e", u"f"}};
     for (int r = 0; r < 2; ++r)
       for (int c = 0; c < 3; ++c) P().setCell(6 + c, 2 + r, texts[r][c]);
@@ -103,58 +128,28 @@ class CommandsTest : public QObject {
     QCOMPARE(Copied(), QString("a\tb\tc\r\nd\te\tf\r\n"));
     P().setColWidth(7, -1);
     QCOMPARE(SelectionText(P()), QString("a\tc\r\nd\tf\r\n"));
-    P().setColWidth(7, 70);
-    P().setColWidth(8, -1);
-    QCOMPARE(SelectionText(P()), QString("a\tb\t\r\nd\te\t\r\n"));
-    P().setCell(30, 4, u"75");
-    P().setSelection(MakeGridRect(30, 30, 4, 4));
-    QCOMPARE(SelectionText(P()), QString("75\r\n"));
   }
 
   void pasteWritesFromTheCurrentCell_data() {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("col");
     QTest::addColumn<QStringList>("expected");  // "col,row=text"
     QTest::newRow("block") << "1\t2\r\n3\t4\r\n"
-                           << 10 << QStringList{"10,5=1", "11,5=2", "10,6=3", "11,6=4"};
-    // Other programs' text: LF alone ends a line, and the last line counts
-    // without a line end; with CR LF, text after the last one is not pasted.
-    QTest::newRow("no line end") << "1\t2" << 10 << QStringList{"10,5=1", "11,5=2", "10,6=old"};
-    QTest::newRow("LF line ends") << "1\t2\n3\t4\n"
-                                  << 10 << QStringList{"10,5=1", "11,5=2", "10,6=3", "11,6=4"};
-    QTest::newRow("LF, last line open") << "1\n2" << 10 << QStringList{"10,5=1", "10,6=2"};
-    QTest::newRow("text after the last line end")
-        << "1\r\n2" << 10 << QStringList{"10,5=1", "10,6=old"};
-    QTest::newRow("trailing tab") << "x\t\r\n" << 10 << QStringList{"10,5=x", "11,5=old"};
-    QTest::newRow("empty middle cell") << "x\t\ty\r\n"
-                                       << 10 << QStringList{"10,5=x", "11,5=", "12,5=y"};
-    QTest::newRow("right edge") << "a\tb\tc\r\n" << 233 << QStringList{"233,5=a", "234,5=b"};
-    QTest::newRow("letters in a skill column") << "abc\r\n" << 30 << QStringList{"30,5=abc"};
-    QTest::newRow("empty line writes nothing") << "1\r\n\r\n3\r\n"
-                                               << 10 << QStringList{"10,5=1", "10,6=old", "10,7=3"};
+                           << QStringList{"10,5=1", "11,5=2", "10,6=3", "11,6=4"};
+    QTest::newRow("LF, last line open") << "1\n2" << QStringList{"10,5=1", "10,6=2", "11,6=old"};
   }
   void pasteWritesFromTheCurrentCell() {
     QFETCH(QString, text);
-    QFETCH(int, col);
     QFETCH(QStringList, expected);
-    for (int c = col; c < std::min(col + 3, 235); ++c)
+    for (int c = 10; c <= 12; ++c)
       for (int r = 5; r <= 7; ++r) P().setCell(c, r, u"old");
-    P().moveTo(col, 5);
+    P().moveTo(10, 5);
     Paste(text);
     for (const QString& e : expected) {
       const int c = e.section(',', 0, 0).toInt();
       const int r = e.section(',', 1).section('=', 0, 0).toInt();
       QCOMPARE(Cell(P(), c, r), e.section('=', 1));
     }
-    QCOMPARE((GridCoord{P().col(), P().row()}), (GridCoord{col, 5}));
-  }
-
-  void pasteAtTheBottomDropsTheRest() {
-    P().moveTo(40, 7);
-    Paste("1\r\n2\r\n3\r\n4\r\n");
-    QCOMPARE(Cell(P(), 40, 7), QString("1"));
-    QCOMPARE(Cell(P(), 40, 8), QString("2"));
-    QCOMPARE(P().rowCount(), 9);
+    QCOMPARE((GridCoord{P().col(), P().row()}), (GridCoord{10, 5}));
   }
 
   void pasteAfterSelectAllWritesOneCell() {

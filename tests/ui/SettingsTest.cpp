@@ -6,7 +6,7 @@
 #include <QTextStream>
 
 #include "AppSetup.h"
-#include "SettingsFile.h"
+#include "ProfileFile.h"
 #include "UiTestSupport.h"
 
 #ifdef Q_OS_UNIX
@@ -292,69 +292,13 @@ class SettingsTest : public QObject {
   }
 
   void aValueLongerThanAnySettingIsIgnored() {
-    WriteIni("[Search]\r\nField1=" + QByteArray(kMaxSettingsValueLength + 1, 'x') +
-             "\r\nField2=" + QByteArray(kMaxSettingsValueLength, 'y') +
-             "\r\nCol1=" + QByteArray(kMaxSettingsValueLength + 1, '1') + "\r\n");
+    constexpr auto longest = static_cast<qsizetype>(editor::kMaxSettingsValueLength);
+    WriteIni("[Search]\r\nField1=" + QByteArray(longest + 1, 'x') + "\r\nField2=" +
+             QByteArray(longest, 'y') + "\r\nCol1=" + QByteArray(longest + 1, '1') + "\r\n");
     auto form = NewForm(*dir_);
     QCOMPARE(form->LName->text(), QString());
-    QCOMPARE(form->FName->text().size(), kMaxSettingsValueLength);
+    QCOMPARE(form->FName->text().size(), longest);
     QCOMPARE(form->searchCol1, 2);
-  }
-
-  // Beside the program where it may be written there; else the user's own
-  // file, read from beside the program until there is one.
-  void whereTheSettingsAre_data() {
-    QTest::addColumn<QString>("program");  // under the test's folder, or absolute
-    QTest::addColumn<bool>("writable");
-    QTest::addColumn<bool>("beside");  // a Config.ini beside the program
-    QTest::addColumn<bool>("own");     // the user's own Config.ini
-    QTest::addColumn<QString>("read");
-    QTest::addColumn<QString>("write");
-    QTest::newRow("portable, first run") << "bin" << true << false << false << "beside"
-                                         << "beside";
-    QTest::newRow("portable, both") << "bin" << true << true << true << "beside"
-                                    << "beside";
-    QTest::newRow("portable, only the user's") << "bin" << true << false << true << "beside"
-                                               << "beside";
-    QTest::newRow("read-only, first run") << "bin" << false << false << false << "own"
-                                          << "own";
-    QTest::newRow("read-only, left beside") << "bin" << false << true << false << "beside"
-                                            << "own";
-    QTest::newRow("read-only, both") << "bin" << false << true << true << "own"
-                                     << "own";
-    QTest::newRow("read-only, the user's") << "bin" << false << false << true << "own"
-                                           << "own";
-    QTest::newRow("system folder, root")
-        << "/usr/lib/orrimax-none/" << true << false << false << "own"
-        << "own";
-  }
-
-  void whereTheSettingsAre() {
-    QFETCH(QString, program);
-    QFETCH(bool, writable);
-    QFETCH(bool, beside);
-    QFETCH(bool, own);
-    QFETCH(QString, read);
-    QFETCH(QString, write);
-    if (!program.startsWith('/')) program = dir_->filePath(program) + "/";
-    const QString userFolder = dir_->filePath("user/config");
-    const QString paths[] = {program + "Config.ini",
-                             QDir::toNativeSeparators(userFolder + "/Config.ini")};
-    for (auto [make, path] : {std::pair{beside, paths[0]}, std::pair{own, paths[1]}}) {
-      if (!make) continue;
-      QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-      QFile f(path);
-      QVERIFY(f.open(QIODevice::WriteOnly));
-    }
-    QStringList asked;
-    const SettingsLocation found = FindSettingsFile(program, userFolder, [&](const QString& file) {
-      asked << file;
-      return writable;
-    });
-    QCOMPARE(found.read, paths[read == "own"]);
-    QCOMPARE(found.write, paths[write == "own"]);
-    if (!program.startsWith("/usr/")) QCOMPARE(asked, QStringList{paths[0]});
-    QVERIFY(!QFileInfo::exists(userFolder) || own);  // made only when written
   }
 
   // The settings left beside a program in a read-only folder are taken over
@@ -363,7 +307,8 @@ class SettingsTest : public QObject {
     const QByteArray left = "[Mine]\r\nkeep=this\r\n[Search]\r\nField1=smith\r\nCol1=3\r\n";
     WriteIni(left);
     const QString own = dir_->filePath("user/Orrimax/Config.ini");
-    auto form = std::make_unique<TForm1>(nullptr, SettingsLocation{Ini(), own});
+    auto form = std::make_unique<TForm1>(
+        nullptr, SettingsLocation{Ini().toStdU16String(), own.toStdU16String()});
     QStringList warnings;
     form->showWarning = [&](const QString& text) { warnings << text; };
     QCOMPARE(form->LName->text(), QString("smith"));
@@ -422,18 +367,6 @@ class SettingsTest : public QObject {
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 0);
 #endif
-  }
-
-  void profileFileSemantics() {
-    WriteIni("[S]\r\nempty=\r\nnum= 12 \r\nbad=1x\r\n");
-    const ProfileFile ini(Ini());
-    QVERIFY(ini.exists());
-    QCOMPARE(ini.readString("S", "empty", "default"), QString());
-    QCOMPARE(ini.readString("S", "missing", "default"), QString("default"));
-    QCOMPARE(ini.readInteger("S", "num", 5), 12);
-    QCOMPARE(ini.readInteger("S", "bad", 5), 5);
-    QCOMPARE(ini.readInteger("S", "empty", 5), 5);
-    QVERIFY(!ProfileFile(dir_->filePath("none.ini")).exists());
   }
 };
 

@@ -10,12 +10,14 @@ e2e_setup "$@"
 "$CLI" demo -o "$WORK/Roster.ROS" --players 30 --seed 11 >/dev/null
 cp "$WORK/Roster.ROS" "$WORK/Expected.ROS"
 "$CLI" export "$WORK/Roster.ROS" -o "$WORK/table.txt"
+# The version the caption shows, as the tool built with it names it.
+version=$("$CLI" --version | cut -d" " -f2)
 
 start_display
 start_editor "$WORK" Roster.ROS
 sleep 1
 name=$(timeout 2 xdotool search --class orrimax getwindowname 2>/dev/null | tail -n 1 || true)
-[ "$name" = "Orrimax v. 0.6 - Roster.ROS" ] || fail "the caption is '$name'"
+[ "$name" = "Orrimax v. $version - Roster.ROS" ] || fail "the caption is '$name'"
 
 # Without a window manager a click makes the window active (its shortcuts
 # work only then): one on the filter's caption, which takes no focus. The
@@ -34,7 +36,7 @@ press ctrl+z
 press ctrl+y
 sleep 0.3
 name=$(timeout 2 xdotool search --class orrimax getwindowname 2>/dev/null | tail -n 1 || true)
-[ "$name" = "Orrimax v. 0.6 - Roster.ROS*" ] || fail "the caption after the edits is '$name'"
+[ "$name" = "Orrimax v. $version - Roster.ROS*" ] || fail "the caption after the edits is '$name'"
 screenshot "$ARTIFACTS/undo-redo.png"
 
 # File > Quit (the menu's last item), then the question's default.

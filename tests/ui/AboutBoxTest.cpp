@@ -5,6 +5,7 @@
 #include "AppSetup.h"
 #include "JpegImage.h"
 #include "UiTestSupport.h"
+#include "Version.h"
 
 using namespace orrimax::ui;
 
@@ -22,7 +23,7 @@ class AboutBoxTest : public QObject {
     QCOMPARE(box.ProgramName->text(), QString("Orrimax"));
     QVERIFY(box.ProgramName->font().bold());
     QCOMPARE(box.ProgramName->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    QCOMPARE(box.Version->text(), QString("v. 0.6"));
+    QCOMPARE(box.Version->text(), QString("v. %1").arg(orrimax::kVersion));
     QCOMPARE(box.Links.size(), 3);
   }
 

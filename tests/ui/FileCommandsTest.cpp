@@ -4,6 +4,7 @@
 
 #include "AppSetup.h"
 #include "UiTestSupport.h"
+#include "Version.h"
 
 using namespace orrimax;
 using namespace orrimax::ui;
@@ -40,7 +41,7 @@ class FileCommandsTest : public QObject {
 
   void startsWithoutARoster() {
     auto form = NewForm();
-    QCOMPARE(form->windowTitle(), QString("Orrimax v. 0.6"));
+    QCOMPARE(form->windowTitle(), QString("Orrimax v. %1").arg(orrimax::kVersion));
     QVERIFY(!form->PageControl1->isVisibleTo(form.get()));
     QVERIFY(form->OpenR->isEnabled());
     QVERIFY(!form->SaveR->isEnabled());

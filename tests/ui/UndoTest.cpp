@@ -8,6 +8,7 @@
 
 #include "AppSetup.h"
 #include "UiTestSupport.h"
+#include "Version.h"
 
 using namespace orrimax;
 using namespace orrimax::ui;
@@ -166,7 +167,7 @@ class UndoTest : public QObject {
     QCOMPARE(asked, QStringList{"Save changes to Test.ROS?"});
     QCOMPARE(form_->rosterPath(), other);
     QCOMPARE(P().rowCount(), 8);
-    QCOMPARE(form_->windowTitle(), QString("Orrimax v. 0.6 - Other.ROS"));
+    QCOMPARE(form_->windowTitle(), QString("Orrimax v. %1 - Other.ROS").arg(orrimax::kVersion));
     QVERIFY(!form_->Undo1->isEnabled());  // a new roster, a new history
     // Anything but a roster is not taken.
     QMimeData text;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 
 #include "CellStore.h"
 #include "ColumnList.h"
@@ -33,6 +34,9 @@ class CellGrid {
   virtual void setLeftCol(int col) = 0;
   // Closes the cell editor, keeping what was typed.
   virtual void closeEditor() = 0;
+  // Puts back the text being typed in a cell, without notifications: the
+  // editor's, when it is open on that cell, or else the cell's.
+  virtual void replaceEditText(int col, int row, std::u16string_view text) = 0;
 
  protected:
   ~CellGrid() = default;

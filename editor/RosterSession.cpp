@@ -55,6 +55,7 @@ void RosterSession::Publish() {
   s.redoLabel = history_.CanRedo() ? u"Redo " + Utf16(history_.RedoName()) : u"Redo";
   s.balanceText = Decimal(balance);
   s.balanceColour = balance == 0 ? Rgb{0, 128, 0} : Rgb{255, 0, 0};
+  s.foundId = namesPage_.foundId();
   state_ = std::move(s);
   observer_.SessionStateChanged(state_);
 }

@@ -16,6 +16,7 @@
 #include "EditHistory.h"
 #include "FileIO.h"
 #include "NamesBank.h"
+#include "NamesPage.h"
 #include "ShellView.h"
 
 namespace orrimax::editor {
@@ -41,7 +42,8 @@ struct SessionState {
   std::u16string undoLabel, redoLabel;  // "Undo Typing", or "Undo" alone
   bool undoEnabled = false, redoEnabled = false;
   std::u16string balanceText;
-  Rgb balanceColour;  // green at 0, red otherwise
+  Rgb balanceColour;       // green at 0, red otherwise
+  std::u16string foundId;  // Get ID by Name's last answer
   bool operator==(const SessionState&) const = default;
 };
 
@@ -118,6 +120,7 @@ class RosterSession {
   bool Dirty() const { return history_.Dirty(); }
   const EditHistory& history() const { return history_; }
   NamesBankEditor& names() { return *names_; }
+  NamesPage& namesPage() { return namesPage_; }
   const RosterDocument* document() const { return document_.get(); }
   const std::filesystem::path& rosterPath() const { return rosterPath_; }
   const SessionState& state() const { return state_; }
@@ -143,6 +146,7 @@ class RosterSession {
   FileStamp diskStamp_;       // the roster on disk as last opened or saved
   bool backupTaken_ = false;  // this session's first save has kept NAME.bak
   bool shown_ = false;
+  NamesPage namesPage_{*this, namesGrid_};
   SessionState state_;
 };
 

@@ -22,6 +22,12 @@ class GridCells final : public editor::CellGrid {
   void setTopRow(int row) override { grid_.setTopRow(row); }
   void setLeftCol(int col) override { grid_.setLeftCol(col); }
   void closeEditor() override { grid_.hideEditor(); }
+  void replaceEditText(int col, int row, std::u16string_view text) override {
+    if (grid_.editorVisible() && grid_.col() == col && grid_.row() == row)
+      grid_.model().replaceEditorText(text);
+    else
+      grid_.setCell(col, row, text);
+  }
 
  private:
   Grid& grid_;

@@ -36,6 +36,7 @@ void TForm1::SessionStateChanged(const editor::SessionState& state) {
   Redo1->setText(Q(state.redoLabel));
   setWindowTitle(Q(state.caption));
   ResC->setText(Q(state.balanceText));
+  IDD->setText(Q(state.foundId));
   QPalette p = ResC->palette();
   const editor::Rgb c = state.balanceColour;
   p.setColor(QPalette::WindowText, QColor(c.r, c.g, c.b));

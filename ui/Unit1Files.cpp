@@ -70,7 +70,8 @@ void TForm1::About1Click() {
 }
 
 void TForm1::PageControl1Change(int index) {
-  if (index == PageControl1->indexOf(PlayersSht)) Guard([&] { session_->CommitNameEdit(); });
+  session_->namesPage().PageChanged(
+      index == PageControl1->indexOf(PlayersSht) ? editor::Page::Players : editor::Page::Names);
 }
 
 }  // namespace orrimax::ui

@@ -34,6 +34,9 @@ class FakeGrid final : public CellGrid, public CellStore {
   void setTopRow(int) override {}
   void setLeftCol(int) override {}
   void closeEditor() override {}
+  void replaceEditText(int col, int row, std::u16string_view text) override {
+    setCell(col, row, text);
+  }
 
   int rowCount() const override { return rows_; }
   std::u16string_view cell(int col, int row) const override { return columns_[At(col)][At(row)]; }

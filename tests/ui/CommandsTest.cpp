@@ -79,37 +79,9 @@ class CommandsTest : public QObject {
 
   // ---- Names commands ----
 
-  void createNewShiftsTheReferences() {
+  // The ID found shows beside the button (the search is the editor's).
+  void getIdByNameShowsTheId() {
     form_->PageControl1->setCurrentWidget(form_->NamesSht);
-    N().moveTo(1, 10);  // entry 9, Black
-    form_->Create->trigger();
-    // The shifts are the core's (its names-bank tests); here, what shows.
-    QCOMPARE(Cell(N(), 2, 11), QString("0"));
-    QCOMPARE(Cell(P(), 4, 5), QString("11"));  // was 10 (Gray)
-    QCOMPARE(form_->ResC->text(), QString("-1"));
-    QCOMPARE(form_->ResC->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    QVERIFY(!form_->SaveR->isEnabled());
-    // Another entry gives up one unit: balanced again.
-    ClickCell(N(), 2, 8);
-    QTest::keyClick(&N(), '4');
-    ClickCell(N(), 1, 2);
-    QCOMPARE(form_->ResC->text(), QString("0"));
-    QVERIFY(form_->SaveR->isEnabled());
-    form_->SaveR->trigger();
-    QVERIFY(errors_.isEmpty());
-    const auto saved = LoadRoster(path_.toStdString());
-    QCOMPARE(QString::fromStdU16String(std::u16string(saved.Table[2][5])), QString("Gray"));
-  }
-
-  void getIdByName() {
-    form_->PageControl1->setCurrentWidget(form_->NamesSht);
-    form_->GetIDE->setText("Jones");
-    form_->GetID->click();
-    QCOMPARE(form_->IDD->text(), QString("1"));
-    QCOMPARE(N().row(), 2);
-    form_->GetIDE->setText("gray");
-    form_->GetID->click();
-    QCOMPARE(form_->IDD->text(), QString("1"));
     form_->GetIDE->setText("Gray");
     form_->GetID->click();
     QCOMPARE(form_->IDD->text(), QString("10"));

@@ -1,5 +1,6 @@
-// The names bank, driven with real keys and clicks: the Length input rule,
-// the balance and Save, commits cutting texts and refreshing player names.
+// The names bank, driven with real keys and clicks: what the page lists,
+// Escape in its editor, and the balance and Save through whole sessions.
+// The page's rules are tested without a window (tests/editor).
 #include <random>
 
 #include "AppSetup.h"
@@ -59,57 +60,6 @@ class NamesBankTest : public QObject {
     QCOMPARE(Cell(Players(), 3, 2), QString("Garza"));
   }
 
-  void shrinkingAndGrowingLengthsMoveTheBalance() {
-    TypeInto(2, 1, "3");
-    MoveAway();
-    QCOMPARE(Cell(Names(), 1, 1), QString("Smi"));
-    QCOMPARE(form_->ResC->text(), QString("2"));
-    QCOMPARE(BalanceColour(), QColor(255, 0, 0));
-    QVERIFY(!form_->SaveR->isEnabled());
-    // A change of Length does not touch the player grid.
-    QCOMPARE(Cell(Players(), 2, 1), QString("Smith"));
-
-    TypeInto(2, 3, "2");
-    MoveAway();
-    QCOMPARE(form_->ResC->text(), QString("0"));
-    QCOMPARE(BalanceColour(), QColor(0, 128, 0));
-    QVERIFY(form_->SaveR->isEnabled());
-
-    form_->SaveR->trigger();
-    QVERIFY(errors_.isEmpty());
-    const auto reopened = LoadRoster(path_.toStdString());
-    QCOMPARE(QString::fromStdU16String(std::u16string(reopened.Names.Data[1])), QString("Smi"));
-    QCOMPARE(QString::fromStdU16String(std::u16string(reopened.Names.Length[3])), QString("0"));
-  }
-
-  void onlyDigitsEndALength() {
-    TypeInto(2, 2, "1");
-    Type("a");
-    QCOMPARE(form_->NamesB->editor()->text(), QString("1"));
-    QCOMPARE(Cell(Names(), 2, 2), QString("1"));
-    QVERIFY(Names().editorVisible());
-  }
-
-  void switchingToPlayersCommitsAPendingEdit() {
-    TypeInto(1, 7, "Lu");
-    form_->PageControl1->setCurrentWidget(form_->PlayersSht);
-    QCOMPARE(Cell(Players(), 3, 4), QString("Lu"));
-  }
-
-  void aBadLengthStopsTheCommitAndKeepsItPending() {
-    ClickCell(Names(), 2, 2);
-    Key(Qt::Key_F2);
-    Key(Qt::Key_Escape);
-    Names().setCell(2, 2, u"5x");  // only a program could put this here
-    ClickCell(Names(), 1, 6);
-    QCOMPARE(errors_, QStringList{"''5x'' is not a valid integer value."});
-    QCOMPARE(Names().row(), 2);
-    Names().setCell(2, 2, u"5");
-    ClickCell(Names(), 1, 6);
-    QCOMPARE(errors_.size(), 1);
-    QCOMPARE(Names().row(), 6);
-  }
-
   void escapeRestoresTheTextTheEditStartedWith() {
     TypeInto(1, 2, "Zed");
     QCOMPARE(Cell(Names(), 1, 2), QString("Zed"));
@@ -142,20 +92,6 @@ class NamesBankTest : public QObject {
     const QStringList data = {"Smith", "", "", "", "", "Jones", "", "B"};
     for (int r = 0; r < 8; ++r) QCOMPARE(text(reopened.Names.Data[r + 1]), data[r]);
     QCOMPARE(text(reopened.Table[42][1]), QString("57"));
-  }
-
-  // A Length typed and not yet committed is committed by Save, so that the
-  // balance shown is the one the save is held to.
-  void saveCommitsAPendingLength() {
-    TypeInto(2, 2, "3");  // Jones 5 -> 3
-    form_->SaveR->trigger();
-    QCOMPARE(form_->ResC->text(), QString("2"));
-    QVERIFY(!form_->SaveR->isEnabled());
-    QCOMPARE(errors_.size(), 1);
-    QVERIFY2(errors_[0].startsWith("The Lengths do not keep the name pool's size: the balance is "
-                                   "2, and it must be 0. The roster ") &&
-                 errors_[0].endsWith(" was not changed."),
-             qPrintable(errors_[0]));
   }
 
   // Whatever the user does, the balance is what the pool gained or lost:

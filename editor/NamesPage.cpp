@@ -15,7 +15,11 @@ void NamesPage::GetEditText(int col, int row) {
 void NamesPage::SetEditText(int col, int row, std::u16string_view text) {
   if (NamesBankEditor::AcceptsTyped(col, text)) return;
   // The character goes at once; its removal does not begin a new edit.
-  grid_.replaceEditText(col, row, text.substr(0, text.size() - 1));
+  const std::u16string_view kept = text.substr(0, text.size() - 1);
+  if (grid_.editorVisible() && grid_.current() == GridCoord{col, row})
+    grid_.replaceEditorText(kept);
+  else
+    grid_.setCell(col, row, kept);
 }
 
 bool NamesPage::SelectCell(int, int) {

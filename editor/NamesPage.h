@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "CellGrid.h"
+#include "GridModel.h"
 #include "ShellView.h"
 
 namespace orrimax::editor {
@@ -16,7 +16,7 @@ class RosterSession;
 
 class NamesPage {
  public:
-  NamesPage(RosterSession& session, CellGrid& grid) : session_(session), grid_(grid) {}
+  NamesPage(RosterSession& session, GridModel& grid) : session_(session), grid_(grid) {}
   NamesPage(const NamesPage&) = delete;
   NamesPage& operator=(const NamesPage&) = delete;
 
@@ -41,7 +41,7 @@ class NamesPage {
 
  private:
   RosterSession& session_;
-  CellGrid& grid_;
+  GridModel& grid_;
   std::u16string foundId_;
 };
 

@@ -20,26 +20,21 @@ std::u16string ErrorText(std::string_view utf8Message) {
   return Utf16(WithFullStop(std::string(utf8Message)));
 }
 
-RosterSession::RosterSession(CellGrid& players, CellGrid& names, ShellView& view,
-                             SessionObserver& observer)
-    : players_(players),
-      namesGrid_(names),
-      view_(view),
+RosterSession::RosterSession(ShellView& view, SessionObserver& observer)
+    : view_(view),
       observer_(observer),
-      names_(std::make_unique<NamesBankEditor>(names.cells(), players.cells())) {
+      names_(std::make_unique<NamesBankEditor>(namesGrid_, players_)) {
+  players_.setColCount(kColumnCount);
+  namesGrid_.setColCount(kNamesLengthColumn + 1);
   // The marker and the entry numbers follow from the rows: no steps of their own.
-  history_.Ignore(players.cells(), kMarkerColumn);
-  history_.Ignore(names.cells(), kNamesIdColumn);
-  players.setObserver(&history_);
-  names.setObserver(&history_);
+  history_.Ignore(players_, kMarkerColumn);
+  history_.Ignore(namesGrid_, kNamesIdColumn);
+  players_.observer = &history_;
+  namesGrid_.observer = &history_;
   history_.onChanged = [this] { Publish(); };
-  Publish();
 }
 
-RosterSession::~RosterSession() {
-  players_.setObserver(nullptr);
-  namesGrid_.setObserver(nullptr);
-}
+RosterSession::~RosterSession() = default;
 
 void RosterSession::Publish() {
   SessionState s;
@@ -86,9 +81,9 @@ void RosterSession::OpenFile(const std::filesystem::path& path) {
 void RosterSession::ClearGrids() {
   players_.clearCells();
   namesGrid_.clearCells();
-  players_.cells().setCell(kMarkerColumn, 1, kMarker);
+  players_.setCell(kMarkerColumn, 1, kMarker);
   pendingRegroup.Row = 0;
-  CellStore& bank = namesGrid_.cells();
+  CellStore& bank = namesGrid_;
   bank.setCell(kNamesIdColumn, 0, kNamesHeaders[kNamesIdColumn]);
   bank.setCell(kNamesDataColumn, 0, kNamesHeaders[kNamesDataColumn]);
   bank.setCell(kNamesLengthColumn, 0, kNamesHeaders[kNamesLengthColumn]);
@@ -119,7 +114,7 @@ void RosterSession::OpenRoster(const std::filesystem::path& path) {
   // The marker column keeps its marker; its header is the catalogue's.
   for (int c = kRowNumberColumn; c < kColumnCount; ++c)
     players_.setColumn(c, std::move(roster.Table[c]));
-  players_.cells().setCell(kMarkerColumn, 0, ColumnHeader(kMarkerColumn));
+  players_.setCell(kMarkerColumn, 0, ColumnHeader(kMarkerColumn));
   namesGrid_.setRowCount(static_cast<int>(roster.Names.Id.size()));
   namesGrid_.setColumn(kNamesIdColumn, std::move(roster.Names.Id));
   namesGrid_.setColumn(kNamesDataColumn, std::move(roster.Names.Data));
@@ -151,7 +146,7 @@ void RosterSession::Close() {
 
 bool RosterSession::ConfirmDiscard() {
   // Typing still open is a change too.
-  players_.closeEditor();
+  players_.hideEditor();
   Guard([this] { CommitNameEdit(); });
   EndStep();
   if (!shown_ || !Dirty()) return true;
@@ -168,21 +163,21 @@ bool RosterSession::ConfirmDiscard() {
 
 // ---- Steps ----
 
-RosterSession::Step::Step(RosterSession& session, const char* name, CellGrid& grid)
+RosterSession::Step::Step(RosterSession& session, const char* name, GridModel& grid)
     : session_(session) {
   // A command's step begins where no other is open: the command ends any
   // editing first.
   assert(!session.history_.StepOpen());
   const GridCoord at = grid.current();
-  session.history_.Begin(name, {&grid.cells(), at.Col, at.Row}, session.names_->Balance());
+  session.history_.Begin(name, {&grid, at.Col, at.Row}, session.names_->Balance());
 }
 
 RosterSession::Step::~Step() {
   session_.EndStep();
 }
 
-void RosterSession::ContinueTyping(CellGrid& grid, int col, int row) {
-  if (!history_.StepOpen()) history_.Begin("Typing", {&grid.cells(), col, row}, names_->Balance());
+void RosterSession::ContinueTyping(GridModel& grid, int col, int row) {
+  if (!history_.StepOpen()) history_.Begin("Typing", {&grid, col, row}, names_->Balance());
 }
 
 void RosterSession::EndStep() {
@@ -197,12 +192,12 @@ void RosterSession::CommitPendingName() {
 void RosterSession::CommitNameEdit() {
   // The editor closes with the commit: typing on in it after the commit
   // would be an edit that nothing began, and that no move would commit.
-  namesGrid_.closeEditor();
+  namesGrid_.hideEditor();
   CommitPendingName();
 }
 
 void RosterSession::EndEditing() {
-  players_.closeEditor();
+  players_.hideEditor();
   CommitNameEdit();
   EndStep();
 }
@@ -225,7 +220,7 @@ void RosterSession::ApplyStep(const EditHistory::Step& step, bool undone) {
   Publish();
   // The step's own cell becomes current again, through select-cell, so
   // that the marker follows.
-  const bool inNames = step.where.store == &namesGrid_.cells();
+  const bool inNames = step.where.store == &namesGrid_;
   view_.ShowPage(inNames ? Page::Names : Page::Players);
   (inNames ? namesGrid_ : players_).moveTo(step.where.col, step.where.row);
   Publish();

@@ -1,7 +1,8 @@
 // The roster being edited and the file and edit commands on it, free of any
 // toolkit: Open, Save, Close, Quit with their questions, undo and redo with
-// their step boundaries, and what the window shows of all that. A window
-// hands it its two grids and a ShellView, and shows what it publishes.
+// their step boundaries, and what the window shows of all that. It owns the
+// two grids' models, which the window's grids show; the window hands it a
+// ShellView, and shows what it publishes.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "CellGrid.h"
 #include "DB.h"
 #include "EditHistory.h"
 #include "FileIO.h"
+#include "GridModel.h"
 #include "NamesBank.h"
 #include "NamesPage.h"
 #include "ShellView.h"
@@ -60,8 +61,9 @@ class SessionObserver {
 
 class RosterSession {
  public:
-  // `players` and `names` are the window's two grids; all three outlive it.
-  RosterSession(CellGrid& players, CellGrid& names, ShellView& view, SessionObserver& observer);
+  // `view` and `observer` outlive it. Nothing is published until the
+  // window asks (Publish), once it can show the state.
+  RosterSession(ShellView& view, SessionObserver& observer);
   ~RosterSession();
   RosterSession(const RosterSession&) = delete;
   RosterSession& operator=(const RosterSession&) = delete;
@@ -90,7 +92,7 @@ class RosterSession {
   // when the command fails part-way (what changed stays, and can be undone).
   class Step {
    public:
-    Step(RosterSession& session, const char* name, CellGrid& grid);
+    Step(RosterSession& session, const char* name, GridModel& grid);
     ~Step();
     Step(const Step&) = delete;
     Step& operator=(const Step&) = delete;
@@ -99,7 +101,7 @@ class RosterSession {
     RosterSession& session_;
   };
   // A cell edit opens a "Typing" step, or goes on with the one open.
-  void ContinueTyping(CellGrid& grid, int col, int row);
+  void ContinueTyping(GridModel& grid, int col, int row);
   // Closes the open step, if any.
   void EndStep();
   // Closes either grid's cell editor, keeping what was typed, commits the
@@ -121,6 +123,8 @@ class RosterSession {
   const EditHistory& history() const { return history_; }
   NamesBankEditor& names() { return *names_; }
   NamesPage& namesPage() { return namesPage_; }
+  GridModel& playersGrid() { return players_; }
+  GridModel& namesGrid() { return namesGrid_; }
   const RosterDocument* document() const { return document_.get(); }
   const std::filesystem::path& rosterPath() const { return rosterPath_; }
   const SessionState& state() const { return state_; }
@@ -135,10 +139,9 @@ class RosterSession {
   void ShowFailedCell(const RosterError& error);
   void ApplyStep(const EditHistory::Step& step, bool undone);
 
-  CellGrid& players_;
-  CellGrid& namesGrid_;
   ShellView& view_;
   SessionObserver& observer_;
+  GridModel players_, namesGrid_;
   std::unique_ptr<RosterDocument> document_;
   std::filesystem::path rosterPath_;
   EditHistory history_;

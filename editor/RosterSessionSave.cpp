@@ -12,7 +12,7 @@ bool RosterSession::Save() {
   // A cell edit ends with the save, so that what is saved is a point of the
   // history; a names-bank edit is committed, so that the balance shown is
   // the one the save is held to.
-  players_.closeEditor();
+  players_.hideEditor();
   if (!Guard([this] { CommitNameEdit(); })) return false;
   EndStep();
   bool saved = false;

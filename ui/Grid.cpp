@@ -32,7 +32,20 @@ unsigned Modifiers(Qt::KeyboardModifiers mods) {
 
 }  // namespace
 
-Grid::Grid(QWidget* parent) : QAbstractScrollArea(parent), editor_(new GridEditor(this)) {
+Grid::Grid(QWidget* parent)
+    : QAbstractScrollArea(parent),
+      ownModel_(std::make_unique<GridModel>()),
+      model_(*ownModel_),
+      editor_(new GridEditor(this)) {
+  setUp();
+}
+
+Grid::Grid(GridModel& model, QWidget* parent)
+    : QAbstractScrollArea(parent), model_(model), editor_(new GridEditor(this)) {
+  setUp();
+}
+
+void Grid::setUp() {
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setMouseTracking(true);
   viewport()->setAutoFillBackground(false);

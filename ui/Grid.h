@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPoint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -45,7 +46,9 @@ class GridEditor : public QLineEdit {
 
 class Grid : public QAbstractScrollArea, private editor::GridView, private editor::GridListener {
  public:
+  // A grid of its own cells, or a view of `model` (which outlives it).
   explicit Grid(QWidget* parent = nullptr);
+  explicit Grid(GridModel& model, QWidget* parent = nullptr);
   ~Grid() override;
 
   GridModel& model() { return model_; }
@@ -177,11 +180,13 @@ class Grid : public QAbstractScrollArea, private editor::GridView, private edito
   void mouseUp(PixelPoint pos) override;
   void fixedCellClick(int col, int row) override;
 
+  void setUp();
   void updateScrollBars();
   void placeEditor();
   void paintCell(QPainter& painter, int col, int row, const QRect& rect);
 
-  GridModel model_;
+  std::unique_ptr<GridModel> ownModel_;  // none when the model was given
+  GridModel& model_;
   GridEditor* editor_;
   bool drawFocusSelected_ = false;
   QKeyEvent* key_ = nullptr;  // the Qt event behind the key the model is handling

@@ -125,12 +125,13 @@ TForm1::TForm1(QWidget* parent, SettingsLocation settingsFile)
 
   listPopupStyle_ = new ListPopupStyle;
   listPopupStyle_->setParent(this);
+  // The session owns the grids' models; the grid widgets show them.
+  session_ = std::make_unique<editor::RosterSession>(*this, *this);
+  playersCells_ = &session_->playersGrid();
   buildPlayersPage();
   buildNamesPage();
   buildMenusAndActions();
-  playersCells_ = std::make_unique<GridCells>(*Players);
-  namesCells_ = std::make_unique<GridCells>(*NamesB);
-  session_ = std::make_unique<editor::RosterSession>(*playersCells_, *namesCells_, *this, *this);
+  session_->Publish();
   connect(PageControl1, &QTabWidget::currentChanged, this,
           [this](int i) { PageControl1Change(i); });
 
@@ -166,7 +167,13 @@ TForm1::TForm1(QWidget* parent, SettingsLocation settingsFile)
     move(screen->availableGeometry().center() - rect().center());
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  // The grid widgets go before the session whose models they show, and
+  // nothing of the window answers their going.
+  qApp->removeEventFilter(this);
+  PageControl1->disconnect(this);
+  delete takeCentralWidget();
+}
 
 void TForm1::buildPlayersPage() {
   auto* layout = new QVBoxLayout(PlayersSht);
@@ -201,7 +208,7 @@ void TForm1::buildPlayersPage() {
   strip->addWidget(Panel4, 0, Qt::AlignLeft | Qt::AlignTop);
   strip->addWidget(GroupFilter, 1);
 
-  Players = Named(new Grid(PlayersSht), "Players");
+  Players = Named(new Grid(session_->playersGrid(), PlayersSht), "Players");
   Players->setFont(PixelFont(font(), 12));
   Players->setColCount(kColumnCount);
   Players->setRowCount(2);
@@ -277,7 +284,7 @@ void TForm1::buildNamesPage() {
   ResC->setFont(PixelFont(font(), 16, true));
   ResC->setGeometry(112, 4, 200, 21);
 
-  NamesB = Named(new Grid(NamesSht), "NamesB");
+  NamesB = Named(new Grid(session_->namesGrid(), NamesSht), "NamesB");
   NamesB->setFont(PixelFont(font(), 12));
   NamesB->setColCount(kNamesLengthColumn + 1);
   NamesB->setRowCount(2);

@@ -23,7 +23,6 @@
 #include "Grid.h"
 #include "NamesBank.h"
 #include "RosterSession.h"
-#include "SessionGrids.h"
 
 namespace orrimax::ui {
 
@@ -200,7 +199,7 @@ class TForm1 : public QMainWindow, public editor::ShellView, public editor::Sess
   void SessionStateChanged(const editor::SessionState& state) override;
   void RosterReplaced(bool loaded) override;
 
-  std::unique_ptr<GridCells> playersCells_, namesCells_;
+  editor::GridModel* playersCells_ = nullptr;  // the session's player grid
   std::unique_ptr<editor::RosterSession> session_;
 
   GridCoord SelectedCell{0, 0};

@@ -13,7 +13,6 @@ namespace orrimax::editor {
 namespace {
 
 using orrimax::test::TempDir;
-using test::FakeGrid;
 using test::FakeView;
 
 class NamesPageTest : public ::testing::Test {
@@ -54,10 +53,10 @@ class NamesPageTest : public ::testing::Test {
 
   TempDir dir_;
   std::filesystem::path path_ = dir_ / "Names.ROS";
-  FakeGrid players_{kColumnCount};
-  FakeGrid names_{3};
   FakeView view_;
-  RosterSession session_{players_, names_, view_, view_};
+  RosterSession session_{view_, view_};
+  GridModel& players_ = session_.playersGrid();
+  GridModel& names_ = session_.namesGrid();
 };
 
 TEST_F(NamesPageTest, ShrinkingAndGrowingLengthsMoveTheBalanceAndSave) {

@@ -16,7 +16,6 @@ namespace orrimax::editor {
 namespace {
 
 using orrimax::test::TempDir;
-using test::FakeGrid;
 using test::FakeView;
 
 constexpr std::size_t kHeightByte = kFirstRecordOffset + 3 * kRecordSize + 14;  // player 3's Height
@@ -33,7 +32,10 @@ const gen::GeneratedRoster& Roster() {
 
 class RosterSessionTest : public ::testing::Test {
  protected:
-  void SetUp() override { gen::WriteBytes(path_, Roster().file); }
+  void SetUp() override {
+    gen::WriteBytes(path_, Roster().file);
+    session_.Publish();  // as a window does once it is built
+  }
 
   void Open(const std::filesystem::path& path) {
     view_.chosen = path;
@@ -53,10 +55,10 @@ class RosterSessionTest : public ::testing::Test {
   TempDir dir_;
   std::filesystem::path path_ = dir_ / "Test.ROS";
   std::filesystem::path backup_ = dir_ / "Test.ROS.bak";
-  FakeGrid players_{kColumnCount};
-  FakeGrid names_{3};
   FakeView view_;
-  RosterSession session_{players_, names_, view_, view_};
+  RosterSession session_{view_, view_};
+  GridModel& players_ = session_.playersGrid();
+  GridModel& names_ = session_.namesGrid();
 };
 
 TEST_F(RosterSessionTest, OpenShowsTheRosterAtItsFirstCells) {

@@ -254,7 +254,7 @@ TEST_P(SaveChangesQuestion, IsAskedOnlyForUnsavedChanges) {
   const auto [command, answer] = GetParam();  // answer 3: Save, which fails
   view_.saveAnswer =
       answer == 3 ? ShellView::SaveAnswer::Save : static_cast<ShellView::SaveAnswer>(answer);
-  const auto run = [&] {
+  const auto run = [&, command = command] {
     if (command == "Open") session_.OpenFile(path_);
     if (command == "Close") session_.Close();
     return command != "Quit" || session_.MayQuit();

@@ -6,6 +6,7 @@
 
 #include "Catalogue.h"
 #include "Errors.h"
+#include "PlayersPage.h"
 #include "SessionText.h"
 #include "Text.h"
 #include "Version.h"
@@ -39,6 +40,11 @@ RosterSession::RosterSession(CellGrid& players, CellGrid& names, ShellView& view
 RosterSession::~RosterSession() {
   players_.setObserver(nullptr);
   namesGrid_.setObserver(nullptr);
+}
+
+PlayersPage& RosterSession::AttachPlayersPage(GridModel& grid, PlayersPageView& view) {
+  playersPage_ = std::make_unique<PlayersPage>(*this, grid, players_, namesGrid_, view_, view);
+  return *playersPage_;
 }
 
 void RosterSession::Publish() {
@@ -103,6 +109,7 @@ void RosterSession::OpenRoster(const std::filesystem::path& path) {
   // Nothing of a roster stays savable until this one has loaded.
   shown_ = false;
   ClearGrids();
+  if (playersPage_) playersPage_->RosterCleared();
   observer_.RosterReplaced(false);
   Publish();
   // The previous roster can no longer be shown or saved: its buffers go

@@ -20,6 +20,10 @@
 
 namespace orrimax::editor {
 
+class GridModel;
+class PlayersPage;
+class PlayersPageView;
+
 // The window's caption without a roster: "Orrimax v. 0.6".
 std::u16string ProgramTitle();
 // The marker of the current row: U+2588 FULL BLOCK.
@@ -121,6 +125,9 @@ class RosterSession {
   const RosterDocument* document() const { return document_.get(); }
   const std::filesystem::path& rosterPath() const { return rosterPath_; }
   const SessionState& state() const { return state_; }
+  // The player page's rules, over the model of the grid handed in as `players`.
+  PlayersPage& AttachPlayersPage(GridModel& grid, PlayersPageView& view);
+  PlayersPage& playersPage() { return *playersPage_; }
   // A salary cell whose digits are regrouped when the selection moves on;
   // row 0: none.
   GridCoord pendingRegroup{0, 0};
@@ -144,6 +151,7 @@ class RosterSession {
   bool backupTaken_ = false;  // this session's first save has kept NAME.bak
   bool shown_ = false;
   SessionState state_;
+  std::unique_ptr<PlayersPage> playersPage_;
 };
 
 }  // namespace orrimax::editor

@@ -35,6 +35,16 @@ bool IsNameId(int col) {
 
 }  // namespace
 
+CellAlignment PlayersCellAlignment(const GridModel& grid, int col, int row) {
+  if (row > 0)
+    return (col == kMarkerColumn || col == kLastNameColumn || col == kFirstNameColumn)
+               ? CellAlignment::Left
+               : CellAlignment::Right;
+  return col >= kFirstDataColumn && grid.colWidth(col) >= grid.defaultColWidth() + 15
+             ? CellAlignment::Left
+             : CellAlignment::Centre;
+}
+
 PlayersPage::PlayersPage(RosterSession& session, GridModel& grid, CellGrid& cells, CellGrid& names,
                          ShellView& shell, PlayersPageView& view)
     : session_(session), grid_(grid), cells_(cells), names_(names), shell_(shell), view_(view) {}

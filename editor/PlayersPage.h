@@ -17,6 +17,11 @@ namespace orrimax::editor {
 
 class RosterSession;
 
+// Where a player cell's text sits: the marker and the names left, numbers
+// right; a header wide enough shows its whole text from the left, others
+// centre on their short name.
+CellAlignment PlayersCellAlignment(const GridModel& grid, int col, int row);
+
 // The search bar: two texts, the column each is looked for in (the
 // chooser's item k names column k; 0 or -1: that text is not looked for),
 // and Search Up.

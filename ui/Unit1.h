@@ -103,7 +103,6 @@ class TForm1 : public QMainWindow,
 
   // ---- Player grid: drawing here, its rules in the session's players page ----
   void PlayersDrawCell(int col, int row, const QRect& rect);
-  Alignment PlayersCellAlignment(int col, int row) const;
   editor::PlayersPage& playersPage() { return session_->playersPage(); }
 
   // ---- Names bank ----

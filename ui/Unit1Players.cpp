@@ -7,24 +7,13 @@
 
 namespace orrimax::ui {
 
-Alignment TForm1::PlayersCellAlignment(int col, int row) const {
-  if (row > 0)
-    return (col == kMarkerColumn || col == kLastNameColumn || col == kFirstNameColumn)
-               ? Alignment::Left
-               : Alignment::Right;
-  // A header wide enough shows its whole text from the left; others centre
-  // on their short name.
-  return col >= kFirstDataColumn && Players->colWidth(col) >= Players->defaultColWidth() + 15
-             ? Alignment::Left
-             : Alignment::Centre;
-}
-
 void TForm1::PlayersDrawCell(int col, int row, const QRect& rect) {
   const QString text = Players->cellText(col, row);
+  const Alignment alignment = editor::PlayersCellAlignment(Players->model(), col, row);
   if (text.size() == 1 && text[0] == QChar(kNumeroSign))
-    DrawNumeroSign(*Players, PlayersCellAlignment(col, row), rect);
+    DrawNumeroSign(*Players, alignment, rect);
   else
-    DrawCellText(*Players, text, PlayersCellAlignment(col, row), rect);
+    DrawCellText(*Players, text, alignment, rect);
 }
 
 void TForm1::bindPlayersPage() {

@@ -155,6 +155,20 @@ class PlayersPageTest : public ::testing::Test {
   RosterSession session_{playerCells_, nameCells_, view_, view_};
 };
 
+TEST_F(PlayersPageTest, CellAlignment) {
+  using enum CellAlignment;
+  const auto at = [&](int col, int row) { return PlayersCellAlignment(players_, col, row); };
+  EXPECT_EQ(at(5, 0), Centre);
+  EXPECT_EQ(at(0, 0), Centre);
+  EXPECT_EQ(at(2, 0), Centre);  // 150 wide, but a name column
+  players_.setColWidth(5, 84);
+  EXPECT_EQ(at(5, 0), Centre);
+  players_.setColWidth(5, 85);
+  EXPECT_EQ(at(5, 0), Left);
+  for (int col : {1, 4, 234}) EXPECT_EQ(at(col, 3), Right);
+  for (int col : {0, 2, 3}) EXPECT_EQ(at(col, 3), Left);
+}
+
 TEST_F(PlayersPageTest, TheMarkerFollowsTheCurrentRow) {
   OpenGenerated();
   Click(8, 7);

@@ -1,5 +1,5 @@
 // The player grid of the real window, driven with real keys and mouse
-// events: alignment and drawing, a drag beyond the cells, Select All from
+// events: drawing, a drag beyond the cells, Select All from
 // anywhere, the keys through the marker, and Escape in every column (the
 // page's rules are tested in tests/editor).
 #include <QFontDatabase>
@@ -55,23 +55,6 @@ class PlayerGridTest : public QObject {
     P().setFocus();
   }
   void cleanup() { form_.reset(); }
-
-  void alignment() {
-    QCOMPARE(form_->PlayersCellAlignment(5, 0), Alignment::Centre);
-    QCOMPARE(form_->PlayersCellAlignment(64, 0), Alignment::Centre);
-    QCOMPARE(form_->PlayersCellAlignment(0, 0), Alignment::Centre);
-    QCOMPARE(form_->PlayersCellAlignment(2, 0), Alignment::Centre);  // 150 wide, but a name column
-    P().setColWidth(5, 84);
-    QCOMPARE(form_->PlayersCellAlignment(5, 0), Alignment::Centre);
-    P().setColWidth(5, 85);
-    QCOMPARE(form_->PlayersCellAlignment(5, 0), Alignment::Left);
-    QCOMPARE(form_->PlayersCellAlignment(1, 3), Alignment::Right);
-    QCOMPARE(form_->PlayersCellAlignment(4, 3), Alignment::Right);
-    QCOMPARE(form_->PlayersCellAlignment(234, 3), Alignment::Right);
-    QCOMPARE(form_->PlayersCellAlignment(0, 3), Alignment::Left);
-    QCOMPARE(form_->PlayersCellAlignment(2, 3), Alignment::Left);
-    QCOMPARE(form_->PlayersCellAlignment(3, 3), Alignment::Left);
-  }
 
   // The row-number header keeps the numero sign in its cell; it is drawn as
   // an N and a raised, underlined o, which reads at the grid's size where

@@ -21,10 +21,10 @@
 
 #include "AppSetup.h"
 #include "BenchRosters.h"
+#include "ClipboardText.h"
 #include "DB.h"
 #include "FileIO.h"
 #include "FindCRC.h"
-#include "GridClipboard.h"
 #include "QuietQt.h"
 #include "Unit1.h"
 
@@ -163,9 +163,14 @@ void FindNextThroughAllRows(benchmark::State& state, std::uint32_t players) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * players));
 }
 
+QString SelectionText(const ui::Grid& grid) {
+  return QString::fromStdU16String(editor::SelectionText(
+      grid.model(), grid.selection(), [&grid](int col) { return grid.isHidden(col); }));
+}
+
 QString BlockText(ui::Grid& grid, int left, int top, int cols, int rows) {
   grid.setSelection(ui::MakeGridRect(left, left + cols - 1, top, top + rows - 1));
-  return ui::SelectionText(grid);
+  return SelectionText(grid);
 }
 
 // 1,000 rows of the 20 first skill ratings; two different blocks take turns,
@@ -177,7 +182,8 @@ void PasteBlock(benchmark::State& state, std::uint32_t players) {
   grid.moveTo(22, static_cast<int>(players / 4));
   int turn = 0;
   for (auto _ : state) {
-    const int lines = ui::PasteText(grid, blocks[turn]);
+    const int lines = editor::PasteText(grid.model(), grid.current(), grid.colCount(),
+                                        blocks[turn].toStdU16String());
     turn ^= 1;
     if (lines != 1000) state.SkipWithError("the block was not pasted whole");
   }
@@ -189,7 +195,7 @@ void CopySelectAll(benchmark::State& state, std::uint32_t players) {
   form.SelectAllExecute();
   qsizetype size = 0;
   for (auto _ : state) {
-    const QString text = ui::SelectionText(*form.Players);
+    const QString text = SelectionText(*form.Players);
     benchmark::DoNotOptimize(text.data());
     size = text.size();
   }

@@ -16,6 +16,9 @@ struct GridRect {
 // The rectangle spanned by two columns and two rows, whichever way round.
 GridRect MakeGridRect(int col1, int col2, int row1, int row2);
 
+// Where a cell's text sits in it.
+enum class CellAlignment { Left, Right, Centre };
+
 struct GridCoord {
   int Col = -1;
   int Row = -1;

@@ -6,6 +6,7 @@
 
 #include "Catalogue.h"
 #include "Errors.h"
+#include "PlayersPage.h"
 #include "SessionText.h"
 #include "Text.h"
 #include "Version.h"
@@ -35,6 +36,11 @@ RosterSession::RosterSession(ShellView& view, SessionObserver& observer)
 }
 
 RosterSession::~RosterSession() = default;
+
+PlayersPage& RosterSession::AttachPlayersPage(PlayersPageView& view) {
+  playersPage_ = std::make_unique<PlayersPage>(*this, players_, namesGrid_, view_, view);
+  return *playersPage_;
+}
 
 void RosterSession::Publish() {
   SessionState s;
@@ -99,6 +105,7 @@ void RosterSession::OpenRoster(const std::filesystem::path& path) {
   // Nothing of a roster stays savable until this one has loaded.
   shown_ = false;
   ClearGrids();
+  if (playersPage_) playersPage_->RosterCleared();
   observer_.RosterReplaced(false);
   Publish();
   // The previous roster can no longer be shown or saved: its buffers go

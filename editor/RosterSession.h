@@ -22,6 +22,10 @@
 
 namespace orrimax::editor {
 
+class GridModel;
+class PlayersPage;
+class PlayersPageView;
+
 // The window's caption without a roster: "Orrimax v. 0.6".
 std::u16string ProgramTitle();
 // The marker of the current row: U+2588 FULL BLOCK.
@@ -128,6 +132,9 @@ class RosterSession {
   const RosterDocument* document() const { return document_.get(); }
   const std::filesystem::path& rosterPath() const { return rosterPath_; }
   const SessionState& state() const { return state_; }
+  // The player page's rules over the player grid, showing its state in `view`.
+  PlayersPage& AttachPlayersPage(PlayersPageView& view);
+  PlayersPage& playersPage() { return *playersPage_; }
   // A salary cell whose digits are regrouped when the selection moves on;
   // row 0: none.
   GridCoord pendingRegroup{0, 0};
@@ -151,6 +158,7 @@ class RosterSession {
   bool shown_ = false;
   NamesPage namesPage_{*this, namesGrid_};
   SessionState state_;
+  std::unique_ptr<PlayersPage> playersPage_;
 };
 
 }  // namespace orrimax::editor

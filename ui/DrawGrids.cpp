@@ -73,8 +73,7 @@ void DrawNumeroSign(Grid& grid, Alignment alignment, const QRect& rect) {
   painter.drawText(origin.x(), baseline, "N");
   // The o's top at the N's, its underline below it.
   painter.setFont(small);
-  painter.drawText(origin.x() + n + 1,
-                   baseline - metrics.capHeight() + smallMetrics.xHeight(),
+  painter.drawText(origin.x() + n + 1, baseline - metrics.capHeight() + smallMetrics.xHeight(),
                    "o");
   painter.restore();
 }

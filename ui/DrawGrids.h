@@ -7,11 +7,13 @@
 #include <QRect>
 #include <QString>
 
+#include "GridTypes.h"
+
 namespace orrimax::ui {
 
 class Grid;
 
-enum class Alignment { Left, Right, Centre };
+using Alignment = editor::CellAlignment;
 
 // Where DrawCellText puts the text's top-left corner in `rect`. A centred
 // text centres on its part before the first "(" (for a header, its short

@@ -127,20 +127,17 @@ TForm1::TForm1(QWidget* parent, SettingsLocation settingsFile)
   listPopupStyle_->setParent(this);
   // The session owns the grids' models; the grid widgets show them.
   session_ = std::make_unique<editor::RosterSession>(*this, *this);
-  playersCells_ = &session_->playersGrid();
   buildPlayersPage();
   buildNamesPage();
   buildMenusAndActions();
+  session_->AttachPlayersPage(*this);
+  bindPlayersPage();
   session_->Publish();
   connect(PageControl1, &QTabWidget::currentChanged, this,
           [this](int i) { PageControl1Change(i); });
 
   qApp->installEventFilter(this);
   connect(GetID, &QPushButton::clicked, this, [this] { Guard([this] { GetIDClick(); }); });
-  connect(FName, &QLineEdit::textChanged, this, [this](const QString& t) { FNameChange(t); });
-  connect(FilterB, &QPushButton::clicked, this, [this] { FilterBClick(); });
-  connect(GroupFilter, &QListWidget::itemChanged, this,
-          [this](QListWidgetItem* item) { GroupFilterClickCheck(GroupFilter->row(item)); });
   Panel2->installEventFilter(this);
 
   // Creation: fixed column widths (above), then the settings, if any.
@@ -221,29 +218,6 @@ void TForm1::buildPlayersPage() {
   for (int c = 0; c < kFixedColumns; ++c) Players->setColWidth(c, widths[c]);
   Players->onDrawCell = [this](int col, int row, const QRect& rect, Grid::CellState) {
     PlayersDrawCell(col, row, rect);
-  };
-  Players->onSelectCell = [this](int col, int row) {
-    bool allowed = true;
-    Guard([&] { allowed = PlayersSelectCell(col, row); });
-    return allowed;
-  };
-  Players->onFixedCellClick = [this](int col, int row) {
-    Guard([&] { PlayersFixedCellClick(col, row); });
-  };
-  Players->onKeyDown = [this](QKeyEvent* event) { Guard([&] { PlayersKeyDown(event); }); };
-  Players->onMouseDown = [this](Qt::KeyboardModifiers mods, QPoint pos) {
-    Guard([&] { PlayersMouseDown(mods, pos); });
-  };
-  Players->onMouseMove = [this](QPoint pos) { Guard([&] { PlayersMouseMove(pos); }); };
-  Players->onMouseUp = [this](QPoint) { Guard([&] { PlayersMouseUp(); }); };
-  Players->onGetEditText = [this](int col, int row) {
-    Guard([&] { PlayersGetEditText(col, row); });
-  };
-  Players->onSetEditText = [this](int col, int row, const QString& text) {
-    Guard([&] { PlayersSetEditText(col, row, text); });
-  };
-  Players->onEditRestored = [this](int col, int row) {
-    Guard([&] { PlayersEditRestored(col, row); });
   };
   Players->setContextMenuPolicy(Qt::CustomContextMenu);
 

@@ -22,6 +22,7 @@
 #include "DrawGrids.h"
 #include "Grid.h"
 #include "NamesBank.h"
+#include "PlayersPage.h"
 #include "RosterSession.h"
 
 namespace orrimax::ui {
@@ -35,7 +36,10 @@ using editor::kMarker;
 QString ErrorText(const QString& message);
 
 // The window: its widgets, and the roster's session shown in them.
-class TForm1 : public QMainWindow, public editor::ShellView, public editor::SessionObserver {
+class TForm1 : public QMainWindow,
+               public editor::ShellView,
+               public editor::SessionObserver,
+               public editor::PlayersPageView {
  public:
   // `settingsFile` replaces Config.ini beside the executable (for tests),
   // or `settings` gives both where it is read from and where written to.
@@ -96,18 +100,9 @@ class TForm1 : public QMainWindow, public editor::ShellView, public editor::Sess
   // File > Open opens the one chosen, asking first about unsaved changes.
   void OpenFile(const QString& path);
 
-  // ---- Player grid ----
+  // ---- Player grid: drawing here, its rules in the session's players page ----
   void PlayersDrawCell(int col, int row, const QRect& rect);
-  Alignment PlayersCellAlignment(int col, int row) const;
-  bool PlayersSelectCell(int col, int row);
-  void PlayersFixedCellClick(int col, int row);
-  void PlayersKeyDown(QKeyEvent* event);
-  void PlayersMouseDown(Qt::KeyboardModifiers shift, QPoint pos);
-  void PlayersMouseMove(QPoint pos);
-  void PlayersMouseUp();
-  void PlayersGetEditText(int col, int row);
-  void PlayersSetEditText(int col, int row, const QString& text);
-  void PlayersEditRestored(int col, int row);
+  editor::PlayersPage& playersPage() { return session_->playersPage(); }
 
   // ---- Names bank ----
   void NamesBGetEditText(int col, int row);
@@ -116,11 +111,7 @@ class TForm1 : public QMainWindow, public editor::ShellView, public editor::Sess
   void GetIDClick();
 
   // ---- Search bar, group filter, settings ----
-  void FNameChange(const QString& text);
   void PlaceSearchControls();
-  void ShowHideColumnGroups(int index);
-  void GroupFilterClickCheck(int index);
-  void FilterBClick();
   void LoadSettings();
   void SaveSettings();
   SettingsLocation settings;  // Config.ini, beside the executable or the user's
@@ -147,7 +138,7 @@ class TForm1 : public QMainWindow, public editor::ShellView, public editor::Sess
   // Runs a command; an error ends it and is shown in the error box.
   bool Guard(const std::function<void()>& command) { return session_->Guard(command); }
 
-  GridCoord selectedCell() const { return SelectedCell; }
+  GridCoord selectedCell() const { return session_->playersPage().selectedCell(); }
 
   // Seams for tests: how the Open dialog is asked, how an error, a warning
   // and a question are shown (a question answered true goes ahead).
@@ -198,13 +189,15 @@ class TForm1 : public QMainWindow, public editor::ShellView, public editor::Sess
   // ---- SessionObserver: the session's state in the widgets ----
   void SessionStateChanged(const editor::SessionState& state) override;
   void RosterReplaced(bool loaded) override;
+  // ---- PlayersPageView: the page's state in the widgets ----
+  void SetDrawFocusSelected(bool on) override;
+  void SearchChanged(const editor::SearchState& search) override;
+  void FilterChanged(const editor::FilterState& filter) override;
+  void bindPlayersPage();
+  void ReportSearch();
 
-  editor::GridModel* playersCells_ = nullptr;  // the session's player grid
   std::unique_ptr<editor::RosterSession> session_;
 
-  GridCoord SelectedCell{0, 0};
-  GridCoord MouseCell{0, 0};
-  bool Dragging = false;
   QStyle* listPopupStyle_ = nullptr;  // the column choosers' drop-down lists
   QString settingsProblem_;           // why the settings file was not read, said once shown
 };

@@ -47,7 +47,6 @@ void TForm1::RosterReplaced(bool loaded) {
   if (!loaded) {
     ComboBox1->clear();
     ComboBox2->clear();
-    SelectedCell.Row = 1;
     return;
   }
   QStringList names;

@@ -1,45 +1,26 @@
-// The search bar (Find Next), the column group filter and the settings file.
+// The search bar and the group filter strip as the players page says, and
+// the settings file.
 #include <QDir>
 #include <QProcessEnvironment>
 
 #include "Unit1.h"
 
 namespace orrimax::ui {
-namespace {
 
-// Only A to Z fold; every other character must be identical.
-bool SameText(std::u16string_view a, const QString& b) {
-  if (a.size() != static_cast<std::size_t>(b.size())) return false;
-  const auto fold = [](char16_t c) -> char16_t { return c >= u'A' && c <= u'Z' ? c + 32 : c; };
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (fold(a[i]) != fold(b[static_cast<qsizetype>(i)].unicode())) return false;
-  return true;
+void TForm1::ReportSearch() {
+  playersPage().SetSearch({.text1 = LName->text().toStdU16String(),
+                           .text2 = FName->text().toStdU16String(),
+                           .col1 = ComboBox1->currentIndex(),
+                           .col2 = ComboBox2->currentIndex(),
+                           .up = RevSrch->isChecked()});
 }
 
-}  // namespace
-
-void TForm1::FindNextExecute() {
-  const int col1 = ComboBox1->currentIndex();
-  const int col2 = ComboBox2->currentIndex();
-  const QString text1 = LName->text();
-  const QString text2 = FName->text();
-  const bool first = !text1.isEmpty() && col1 > 0;
-  const bool second = !text2.isEmpty() && col2 > 0;
-  if (!first && !second) return;
-  const int step = RevSrch->isChecked() ? -1 : 1;
-  for (int r = Players->row() + step; r >= 1 && r < Players->rowCount(); r += step) {
-    if (first && !SameText(Players->cell(col1, r), text1)) continue;
-    if (second && !SameText(Players->cell(col2, r), text2)) continue;
-    Players->setTopRow(r);
-    Players->setRow(r);
-    return;
-  }
-}
-
-void TForm1::FNameChange(const QString& text) {
-  // The chooser's item k names column k.
-  if (!text.isEmpty() && ComboBox2->currentIndex() == -1 && ComboBox2->count() > kLastNameColumn)
-    ComboBox2->setCurrentIndex(kLastNameColumn);
+void TForm1::SearchChanged(const editor::SearchState& search) {
+  LName->setText(QString::fromStdU16String(search.text1));
+  FName->setText(QString::fromStdU16String(search.text2));
+  ComboBox1->setCurrentIndex(search.col1);
+  ComboBox2->setCurrentIndex(search.col2);
+  RevSrch->setChecked(search.up);
 }
 
 void TForm1::PlaceSearchControls() {
@@ -47,21 +28,13 @@ void TForm1::PlaceSearchControls() {
   RevSrch->move(Find->x() - 100, RevSrch->y());
 }
 
-void TForm1::ShowHideColumnGroups(int index) {
-  const ColumnGroup& group = kColumnGroups[index];
-  const bool shown = GroupFilter->item(index)->checkState() == Qt::Checked;
-  for (int c = group.First; c <= group.Last; ++c)
-    Players->setColWidth(c, shown ? Players->defaultColWidth() : -1);
-}
-
-void TForm1::GroupFilterClickCheck(int index) {
-  ShowHideColumnGroups(index);
-}
-
-void TForm1::FilterBClick() {
+void TForm1::FilterChanged(const editor::FilterState& filter) {
+  for (int i = 0; i < kGroupCount; ++i)
+    GroupFilter->item(i)->setCheckState(filter.shown[static_cast<std::size_t>(i)] ? Qt::Checked
+                                                                                  : Qt::Unchecked);
   auto* label = Panel4->findChild<QLabel*>("Panel4Caption");
   QFont caption = label->font();
-  const bool fold = FilterB->text() == "-";
+  const bool fold = filter.folded;
   Panel3->setFixedHeight(fold ? 18 : 75);
   Panel4->setFixedHeight(fold ? 18 : 75);
   caption.setPointSize(fold ? 10 : 12);
@@ -81,11 +54,7 @@ void TForm1::LoadSettings() {
       editor::ReadSettings(settings, openDefault.toStdU16String());
   settingsProblem_ = QString::fromStdU16String(read.problem);
   const editor::WindowSettings& s = read.settings;
-  for (int i = 0; i < kGroupCount; ++i) {
-    GroupFilter->item(i)->setCheckState(s.groupShown[static_cast<std::size_t>(i)] ? Qt::Checked
-                                                                                  : Qt::Unchecked);
-    ShowHideColumnGroups(i);
-  }
+  playersPage().SetGroupsShown(s.groupShown);
   LName->setText(QString::fromStdU16String(s.searchText1));
   FName->setText(QString::fromStdU16String(s.searchText2));
   searchCol1 = s.searchCol1;
@@ -95,12 +64,12 @@ void TForm1::LoadSettings() {
 
 void TForm1::SaveSettings() {
   editor::WindowSettings s;
-  for (int i = 0; i < kGroupCount; ++i)
-    s.groupShown[static_cast<std::size_t>(i)] = GroupFilter->item(i)->checkState() == Qt::Checked;
-  s.searchText1 = LName->text().toStdU16String();
-  s.searchText2 = FName->text().toStdU16String();
-  s.searchCol1 = ComboBox1->currentIndex();
-  s.searchCol2 = ComboBox2->currentIndex();
+  const editor::SearchState& search = playersPage().search();
+  s.groupShown = playersPage().filter().shown;
+  s.searchText1 = search.text1;
+  s.searchText2 = search.text2;
+  s.searchCol1 = search.col1;
+  s.searchCol2 = search.col2;
   s.openFolder = openFolder.toStdU16String();
   editor::WriteSettings(settings, s);
 }

@@ -4,7 +4,6 @@
 #include <QClipboard>
 
 #include "AppSetup.h"
-#include "GridClipboard.h"
 #include "UiTestSupport.h"
 
 using namespace orrimax;

@@ -1,4 +1,5 @@
-// Names commands, clipboard copy and paste, and Find Next on the real window.
+// Names commands, clipboard copy and paste, and the search bar on the real
+// window (the rules of paste and Find Next are tested in tests/editor).
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
@@ -7,7 +8,6 @@
 
 #include "AppSetup.h"
 #include "Commands.h"
-#include "GridClipboard.h"
 #include "UiTestSupport.h"
 
 using namespace orrimax;
@@ -25,19 +25,7 @@ class CommandsTest : public QObject {
 
   Grid& P() { return *form_->Players; }
   Grid& N() { return *form_->NamesB; }
-  void Paste(const QString& text) {
-    QGuiApplication::clipboard()->setText(text);
-    form_->PasteFromClipboard->trigger();
-  }
   QString Copied() { return QGuiApplication::clipboard()->text(); }
-  void Find(const QString& text1, int col1, const QString& text2, int col2, bool up = false) {
-    form_->LName->setText(text1);
-    form_->ComboBox1->setCurrentIndex(col1);
-    form_->FName->setText(text2);
-    form_->ComboBox2->setCurrentIndex(col2);
-    form_->RevSrch->setChecked(up);
-    form_->FindNext->trigger();
-  }
 
  private slots:
   void initTestCase() { SetUpApplication(); }
@@ -90,67 +78,6 @@ class CommandsTest : public QObject {
 
   // ---- Clipboard ----
 
-  // The text's rules are the editor's; here its way through the system clipboard.
-  void copyGoesToTheClipboard() {
-    const char16_t* texts[2][3] = {{u"a", u"b", u"c"}, {u"d", u"e", u"f"}};
-    for (int r = 0; r < 2; ++r)
-      for (int c = 0; c < 3; ++c) P().setCell(6 + c, 2 + r, texts[r][c]);
-    P().setSelection(MakeGridRect(6, 8, 2, 3));
-    form_->CopyToClipboard->trigger();
-    QCOMPARE(Copied(), QString("a\tb\tc\r\nd\te\tf\r\n"));
-    P().setColWidth(7, -1);
-    QCOMPARE(SelectionText(P()), QString("a\tc\r\nd\tf\r\n"));
-  }
-
-  void pasteWritesFromTheCurrentCell_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("expected");  // "col,row=text"
-    QTest::newRow("block") << "1\t2\r\n3\t4\r\n"
-                           << QStringList{"10,5=1", "11,5=2", "10,6=3", "11,6=4"};
-    QTest::newRow("LF, last line open") << "1\n2" << QStringList{"10,5=1", "10,6=2", "11,6=old"};
-  }
-  void pasteWritesFromTheCurrentCell() {
-    QFETCH(QString, text);
-    QFETCH(QStringList, expected);
-    for (int c = 10; c <= 12; ++c)
-      for (int r = 5; r <= 7; ++r) P().setCell(c, r, u"old");
-    P().moveTo(10, 5);
-    Paste(text);
-    for (const QString& e : expected) {
-      const int c = e.section(',', 0, 0).toInt();
-      const int r = e.section(',', 1).section('=', 0, 0).toInt();
-      QCOMPARE(Cell(P(), c, r), e.section('=', 1));
-    }
-    QCOMPARE((GridCoord{P().col(), P().row()}), (GridCoord{10, 5}));
-  }
-
-  void pasteAfterSelectAllWritesOneCell() {
-    form_->SelectAll->trigger();
-    Paste("9\t8\r\n7\r\n");
-    QCOMPARE(Cell(P(), 234, 8), QString("9"));
-  }
-
-  void pasteIntoHiddenColumns() {
-    P().setColWidth(7, -1);
-    P().moveTo(6, 2);
-    Paste("a\tb\tc\r\n");
-    QCOMPARE(Cell(P(), 7, 2), QString("b"));
-  }
-
-  void pastedNameIdsRefreshTheNames() {
-    P().moveTo(4, 6);
-    Paste("6\r\n7\r\n8\r\n");
-    QCOMPARE(Cell(P(), 2, 6), QString("Brown"));
-    QCOMPARE(Cell(P(), 2, 7), QString("Green"));
-    QCOMPARE(Cell(P(), 2, 8), QString("White"));  // the last row
-    P().moveTo(5, 2);
-    Paste("99\r\nx\r\n1\r\n");
-    QCOMPARE(Cell(P(), 3, 2), QString());  // no such entry
-    QCOMPARE(errors_, QStringList{"''x'' is not a valid integer value."});
-    QCOMPARE(Cell(P(), 3, 4), QString("White"));  // the refresh stopped before it
-    QCOMPARE(Cell(P(), 5, 4), QString("1"));
-  }
-
   void copyAndPasteActOnTheGridWhileEditing() {
     P().setCell(20, 3, u"12");
     const QString right = Cell(P(), 21, 3);
@@ -173,47 +100,6 @@ class CommandsTest : public QObject {
   }
 
   // ---- Find Next ----
-
-  void findMatchesWholeTextsFoldingOnlyAsciiLetters() {
-    P().moveTo(6, 1);
-    Find("smith", 2, "", 0);
-    QCOMPARE(P().row(), 2);  // SMITH; row 1 itself is not a candidate
-    form_->FindNext->trigger();
-    QCOMPARE(P().row(), 6);  // Smith again; Smithson and " Smith" pass
-    // The match scrolls to the top as far as the grid's rows allow.
-    QCOMPARE(P().topRow(), std::clamp(P().rowCount() - P().visibleRowCount(), 1, 6));
-    form_->FindNext->trigger();
-    QCOMPARE(P().row(), 8);  // SMITH
-    form_->FindNext->trigger();
-    QCOMPARE(P().row(), 8);  // nothing further down
-    QCOMPARE(P().col(), 6);
-  }
-
-  void findWithBothCriteriaAndUpwards() {
-    P().moveTo(6, 1);
-    Find("smith", 2, "green", 3);
-    QCOMPARE(P().row(), 8);  // row 2 is SMITH but Brown
-    Find("", 0, "brown", 3, true);
-    QCOMPARE(P().row(), 7);
-    form_->FindNext->trigger();
-    QCOMPARE(P().row(), 5);
-    Find("x", 0, "brown", 3, true);  // the first criterion has no column: inactive
-    QCOMPARE(P().row(), 2);
-    form_->FindNext->trigger();
-    QCOMPARE(P().row(), 2);
-    P().moveTo(6, 8);
-    Find("smith", 2, "", 0);
-    QCOMPARE(P().row(), 8);
-  }
-
-  void findInASalaryColumnUsesTheShownText() {
-    P().setCell(182, 4, u"1 000 000");
-    P().moveTo(6, 1);
-    Find("1000000", 182, "", 0);
-    QCOMPARE(P().row(), 1);
-    Find("1 000 000", 182, "", 0);
-    QCOMPARE(P().row(), 4);
-  }
 
   void secondChooserRuleAndPlacement() {
     form_->ComboBox2->setCurrentIndex(-1);

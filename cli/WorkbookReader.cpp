@@ -63,6 +63,7 @@ class MarkupLengths {
         state_ = bytes[at] == '<' ? State::Opening : State::Markup;
         opening_ = bytes[at];
         end_ = state_ == State::Markup ? ";" : "";
+        matched_ = 0;  // what the last markup's end matched is no part of this one
         length_ = 1;
         i = at + 1;
         continue;

@@ -96,7 +96,13 @@ int InChild(const Body& body) {
 #endif
 
 TEST_F(HostileInputTest, RunningOutOfMemorySaysWhatAndThatNothingChanged) {
-#if defined(_WIN32) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ORRIMAX_SANITIZED 1
+#endif
+#endif
+#if defined(_WIN32) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || \
+    defined(ORRIMAX_SANITIZED)
   GTEST_SKIP() << "needs fork and an address-space limit, which sanitizers reserve beyond";
 #else
   const fs::path ros = dir_ / "r.ros", table = dir_ / "t.txt", err = dir_ / "err.txt";

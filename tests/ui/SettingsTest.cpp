@@ -254,7 +254,7 @@ class SettingsTest : public QObject {
   void aFileThatIsNoSettingsFileIsSaidAndKeptAside_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("problem");
-    QTest::newRow("NUL bytes") << QByteArray("[Search]\r\nCol1=7\r\n\0\0", 22)
+    QTest::newRow("NUL bytes") << QByteArray("[Search]\r\nCol1=7\r\n\0\0", 20)
                                << "not a settings file (it holds NUL bytes)";
     QTest::newRow("not UTF-8") << QByteArray("[Search]\r\nField1=\xff\xfe\r\n")
                                << "not a settings file (it is not UTF-8 text)";

@@ -92,7 +92,7 @@ double OpenToFirstPaint(TForm1& form, PaintProbe& probe, const QString& path) {
   probe.paints = 0;
   QElapsedTimer timer;
   timer.start();
-  form.OpenRoster(path);
+  form.OpenFile(path);
   while (probe.paints == 0) {
     QApplication::processEvents();
     if (timer.elapsed() > 60000) {

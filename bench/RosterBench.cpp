@@ -143,7 +143,7 @@ TForm1& WindowWith(std::uint32_t players) {
       nullptr, QString::fromStdString((g_folder->path() / "Config.ini").string()));
   g_form->show();
   (void)QTest::qWaitForWindowExposed(g_form.get());
-  g_form->OpenRoster(QString::fromStdString(Roster(players).string()));
+  g_form->OpenFile(QString::fromStdString(Roster(players).string()));
   QApplication::processEvents();
   g_formPlayers = players;
   return *g_form;
@@ -182,7 +182,7 @@ void PasteBlock(benchmark::State& state, std::uint32_t players) {
   grid.moveTo(22, static_cast<int>(players / 4));
   int turn = 0;
   for (auto _ : state) {
-    const int lines = editor::PasteText(grid.model(), grid.current(), grid.colCount(),
+    const int lines = editor::PasteText(grid.model(), {grid.col(), grid.row()}, grid.colCount(),
                                         blocks[turn].toStdU16String());
     turn ^= 1;
     if (lines != 1000) state.SkipWithError("the block was not pasted whole");

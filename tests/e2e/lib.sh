@@ -54,7 +54,8 @@ start_editor() {
   (cd "$folder" && exec "$EDITOR_BIN" "$@") >"$WORK/editor.log" 2>&1 &
   APP_PID=$!
   local win=""
-  for _ in $(seq 100); do
+  # Up to 30 s: a sanitized build on a busy machine starts slowly.
+  for _ in $(seq 300); do
     win=$(timeout 2 xdotool search --class orrimax 2>/dev/null | tail -n 1 || true)
     [ -n "$win" ] && break
     sleep 0.1
